@@ -1,0 +1,58 @@
+#include "Board.h"
+
+#include <cassert>
+
+namespace core {
+
+std::size_t TBoard::Index(TCellIndex col, TCellIndex row) {
+  assert(col >= 1 && col <= BoardSize && row >= 1 && row <= BoardSize);
+  return static_cast<std::size_t>((col - 1) * BoardSize + (row - 1));
+}
+
+void TBoard::ResetBoard() {
+  for (TCellIndex col = 1; col <= BoardSize; ++col)
+    for (TCellIndex row = 1; row <= BoardSize; ++row)
+      Set(col, row, static_cast<std::uint8_t>((row - 1) * BoardSize + col));
+  Set(BoardSize, BoardSize, 0);
+}
+
+bool TBoard::IsSolved() const {
+  for (TCellIndex col = 1; col <= BoardSize; ++col)
+    for (TCellIndex row = 1; row <= BoardSize; ++row) {
+      if (col == BoardSize && row == BoardSize) continue;
+      if (At(col, row) != (row - 1) * BoardSize + col) return false;
+    }
+  return true;
+}
+
+void TBoard::ShiftTile(TCellIndex destCol, TCellIndex destRow, TCellIndex srcCol, TCellIndex srcRow) {
+  assert(At(destCol, destRow) == 0);
+  assert((destCol == srcCol && (destRow == srcRow + 1 || destRow + 1 == srcRow)) ||
+         (destRow == srcRow && (destCol == srcCol + 1 || destCol + 1 == srcCol)));
+  Set(destCol, destRow, At(srcCol, srcRow));
+  Set(srcCol, srcRow, 0);
+  Redraw(srcCol, srcRow);
+  Redraw(destCol, destRow);
+}
+
+void TBoard::SlideTiles(TCellIndex col, TCellIndex row) {
+  assert(At(col, row) != 0);
+  for (TCellIndex g = 1; g <= BoardSize; ++g) {
+    if (At(g, row) != 0) continue;
+    if (g > col)
+      for (TCellIndex k = g; k > col; --k) ShiftTile(k, row, k - 1, row);
+    else
+      for (TCellIndex k = g; k < col; ++k) ShiftTile(k, row, k + 1, row);
+    return;
+  }
+  for (TCellIndex g = 1; g <= BoardSize; ++g) {
+    if (At(col, g) != 0) continue;
+    if (g > row)
+      for (TCellIndex k = g; k > row; --k) ShiftTile(col, k, col, k - 1);
+    else
+      for (TCellIndex k = g; k < row; ++k) ShiftTile(col, k, col, k + 1);
+    return;
+  }
+}
+
+}  // namespace core

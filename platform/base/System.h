@@ -1,0 +1,21 @@
+// The run time's pseudo-random generator and the mouse types that handlers receive.
+#pragma once
+
+#include <cstdint>
+
+namespace vcl {
+
+// Seeds the generator from a clock; the program calls it once, at start-up.
+void Randomize();
+// A pseudo-random integer in 0..range-1. Needs range > 0.
+int Random(int range);
+
+enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+
+enum TShiftFlag : std::uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+struct TShiftState {
+  std::uint8_t bits = 0;
+  bool Contains(TShiftFlag f) const { return (bits & (1u << f)) != 0; }
+};
+
+}  // namespace vcl

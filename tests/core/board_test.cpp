@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+
+namespace core::testing {
+namespace {
+
+constexpr const char* Solved = "1 2 3 4/5 6 7 8/9 10 11 12/13 14 15 0";
+using Cells = std::vector<std::string>;
+
+TEST(Board, ResetGivesSolvedArrangementAndDrawsNothing) {
+  TRecorder rec;
+  TBoard board(&rec);
+  board.Set(2, 2, 99);
+  board.ResetBoard();
+  EXPECT_EQ(Rows(board), Solved);
+  EXPECT_TRUE(board.IsSolved());
+  EXPECT_TRUE(rec.calls.empty());
+}
+
+struct SlideCase {
+  const char* name;
+  std::vector<std::pair<TCellIndex, TCellIndex>> before;  // moves made from the solved board first
+  TCellIndex col, row;
+  const char* after;
+  Cells redraws;
+};
+
+class Slide : public ::testing::TestWithParam<SlideCase> {};
+
+TEST_P(Slide, MovesTilesNearestTheGapFirst) {
+  const SlideCase& c = GetParam();
+  TRecorder rec;
+  TBoard board(&rec);
+  board.ResetBoard();
+  for (auto [col, row] : c.before) board.SlideTiles(col, row);
+  rec.calls.clear();
+  board.SlideTiles(c.col, c.row);
+  EXPECT_EQ(Rows(board), c.after);
+  EXPECT_EQ(rec.Cells(), c.redraws);
+  if (!c.redraws.empty()) {
+    EXPECT_EQ(board.At(c.col, c.row), 0) << "the pressed cell becomes the gap";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, Slide,
+    ::testing::Values(
+        SlideCase{"OneRight", {}, 3, 4, "1 2 3 4/5 6 7 8/9 10 11 12/13 14 0 15", {"3,4", "4,4"}},
+        SlideCase{"ThreeRight",
+                  {},
+                  1,
+                  4,
+                  "1 2 3 4/5 6 7 8/9 10 11 12/0 13 14 15",
+                  {"3,4", "4,4", "2,4", "3,4", "1,4", "2,4"}},
+        SlideCase{"ThreeDown",
+                  {},
+                  4,
+                  1,
+                  "1 2 3 0/5 6 7 4/9 10 11 8/13 14 15 12",
+                  {"4,3", "4,4", "4,2", "4,3", "4,1", "4,2"}},
+        SlideCase{"ThreeLeft",
+                  {{1, 4}},
+                  4,
+                  4,
+                  Solved,
+                  {"2,4", "1,4", "3,4", "2,4", "4,4", "3,4"}},
+        SlideCase{"TwoUp", {{4, 1}}, 4, 3, "1 2 3 4/5 6 7 8/9 10 11 0/13 14 15 12", {"4,2", "4,1", "4,3", "4,2"}},
+        // The row is searched first: with the gap at (2, 2), pressing (2, 4) moves in the column.
+        SlideCase{"ColumnWhenRowHasNoGap",
+                  {{4, 2}, {2, 2}},
+                  2,
+                  4,
+                  "1 2 3 4/5 10 6 7/9 14 11 8/13 0 15 12",
+                  {"2,3", "2,2", "2,4", "2,3"}},
+        SlideCase{"NotInLine", {}, 1, 1, Solved, {}},
+        SlideCase{"NotInLineMiddle", {}, 2, 3, Solved, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Board, IsSolvedFollowsTile15) {
+  TBoard board;
+  board.ResetBoard();
+  board.SlideTiles(3, 4);
+  EXPECT_FALSE(board.IsSolved());
+  board.SlideTiles(4, 4);
+  EXPECT_TRUE(board.IsSolved());
+}
+
+TEST(Board, IsSolvedNeverLooksAtTheLastCell) {
+  TBoard board;
+  board.ResetBoard();
+  board.Set(4, 4, 77);  // not a legal board, but proves (4, 4) is skipped
+  EXPECT_TRUE(board.IsSolved());
+  board.Set(1, 1, 2);
+  board.Set(2, 1, 1);
+  EXPECT_FALSE(board.IsSolved());
+}
+
+TEST(Board, ShiftTileDrawsSourceThenDestination) {
+  TRecorder rec;
+  TBoard board(&rec);
+  board.ResetBoard();
+  board.ShiftTile(4, 4, 4, 3);
+  EXPECT_EQ(board.At(4, 4), 12);
+  EXPECT_EQ(board.At(4, 3), 0);
+  EXPECT_EQ(rec.Cells(), (Cells{"4,3", "4,4"}));
+}
+
+#ifndef NDEBUG
+TEST(BoardDeathTest, PreconditionsAreChecked) {
+  TBoard board;
+  board.ResetBoard();
+  EXPECT_DEATH(board.SlideTiles(4, 4), "");     // the gap itself
+  EXPECT_DEATH(board.ShiftTile(1, 1, 1, 2), "");  // destination is not the gap
+  EXPECT_DEATH(board.ShiftTile(4, 4, 2, 4), "");  // not a neighbour
+}
+#endif
+
+}  // namespace
+}  // namespace core::testing
