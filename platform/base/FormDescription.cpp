@@ -1,0 +1,130 @@
+#include "FormDescription.h"
+
+#include <stdexcept>
+
+namespace vcl {
+
+const std::string* TFormObject::Property(std::string_view name) const {
+  for (const auto& [key, value] : Properties)
+    if (key == name) return &value;
+  return nullptr;
+}
+
+const TFormObject* TFormObject::Find(std::string_view name) const {
+  for (const auto& child : Children) {
+    if (child.Name == name) return &child;
+    if (const TFormObject* found = child.Find(name)) return found;
+  }
+  return nullptr;
+}
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+class TReader {
+ public:
+  explicit TReader(std::string_view text) : text_(text) {}
+
+  TFormObject ReadObject() {
+    const std::string_view header = NextLine();
+    if (header.substr(0, 7) != "object ") Fail("'object Name: TClass' expected");
+    const std::string_view decl = Trim(header.substr(7));
+    const auto colon = decl.find(':');
+    if (colon == std::string_view::npos) Fail("':' expected");
+    TFormObject obj;
+    obj.Name = std::string(Trim(decl.substr(0, colon)));
+    obj.ClassName = std::string(Trim(decl.substr(colon + 1)));
+    for (;;) {
+      if (AtEnd()) Fail("'end' expected");
+      const std::string_view line = PeekLine();
+      if (line == "end") {
+        NextLine();
+        return obj;
+      }
+      if (line.substr(0, 7) == "object ") {
+        obj.Children.push_back(ReadObject());
+        continue;
+      }
+      NextLine();
+      const auto eq = line.find('=');
+      if (eq == std::string_view::npos) Fail("'Property = value' expected");
+      std::string value(Trim(line.substr(eq + 1)));
+      if (value == "(") value = ReadList();
+      obj.Properties.emplace_back(std::string(Trim(line.substr(0, eq))), Unquote(value));
+    }
+  }
+
+  bool AtEnd() {
+    SkipBlank();
+    return pos_ >= text_.size();
+  }
+
+ private:
+  // A parenthesised list over several lines, kept as its items joined by newlines.
+  std::string ReadList() {
+    std::string items;
+    for (;;) {
+      if (AtEnd()) Fail("')' expected");
+      std::string item(NextLine());
+      const bool last = !item.empty() && item.back() == ')';
+      if (last) item.pop_back();
+      if (!items.empty()) items += '\n';
+      items += Unquote(std::string(Trim(item)));
+      if (last) return items;
+    }
+  }
+
+  static std::string Unquote(const std::string& v) {
+    if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') return v.substr(1, v.size() - 2);
+    return v;
+  }
+
+  void SkipBlank() {
+    while (pos_ < text_.size()) {
+      const auto eol = text_.find('\n', pos_);
+      const auto end = eol == std::string_view::npos ? text_.size() : eol;
+      if (!Trim(text_.substr(pos_, end - pos_)).empty()) return;
+      pos_ = end + 1;
+      ++line_;
+    }
+  }
+
+  std::string_view PeekLine() {
+    SkipBlank();
+    const auto eol = text_.find('\n', pos_);
+    return Trim(text_.substr(pos_, (eol == std::string_view::npos ? text_.size() : eol) - pos_));
+  }
+
+  std::string_view NextLine() {
+    const std::string_view line = PeekLine();
+    const auto eol = text_.find('\n', pos_);
+    pos_ = eol == std::string_view::npos ? text_.size() : eol + 1;
+    ++line_;
+    return line;
+  }
+
+  [[noreturn]] void Fail(const char* what) const {
+    throw std::runtime_error("form description, line " + std::to_string(line_) + ": " + what);
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int line_ = 0;
+};
+
+}  // namespace
+
+TFormObject ParseFormDescription(std::string_view text) {
+  TReader reader(text);
+  TFormObject root = reader.ReadObject();
+  if (!reader.AtEnd()) throw std::runtime_error("form description: text after the last 'end'");
+  return root;
+}
+
+}  // namespace vcl

@@ -1,0 +1,31 @@
+// Reads a form description: a tree of named objects with properties, in the text form
+//   object Name: TClass
+//     Property = value
+//     object Child: TClass ... end
+//   end
+// Values stay as written (quoted strings unquoted, sets and lists as their raw text).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vcl {
+
+struct TFormObject {
+  std::string Name;
+  std::string ClassName;
+  std::vector<std::pair<std::string, std::string>> Properties;  // in file order
+  std::vector<TFormObject> Children;                            // in file order
+
+  // The value of a property, or nullptr when it is not given.
+  const std::string* Property(std::string_view name) const;
+  // The first descendant (depth first) with this name, or nullptr.
+  const TFormObject* Find(std::string_view name) const;
+};
+
+// Parses a whole description. Throws std::runtime_error naming the line on a syntax error.
+TFormObject ParseFormDescription(std::string_view text);
+
+}  // namespace vcl

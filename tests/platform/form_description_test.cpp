@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "FormDescription.h"
+
+namespace {
+
+TEST(FormDescription, ReadsNestedObjectsPropertiesAndLists) {
+  const auto form = vcl::ParseFormDescription(
+      "object F: TForm\n  Caption = 'Зорми'\n  Style = [a, b]\n"
+      "  object M: TPopupMenu\n    object I: TMenuItem\n      ShortCut = 116\n    end\n  end\n"
+      "  object L: TImageList\n    Images = (\n      'a.svg'\n      'b.svg')\n  end\nend\n");
+  EXPECT_EQ(form.Name, "F");
+  EXPECT_EQ(form.ClassName, "TForm");
+  ASSERT_NE(form.Property("Caption"), nullptr);
+  EXPECT_EQ(*form.Property("Caption"), "Зорми");
+  EXPECT_EQ(*form.Property("Style"), "[a, b]");
+  EXPECT_EQ(form.Property("Missing"), nullptr);
+  ASSERT_NE(form.Find("I"), nullptr);
+  EXPECT_EQ(*form.Find("I")->Property("ShortCut"), "116");
+  EXPECT_EQ(*form.Find("L")->Property("Images"), "a.svg\nb.svg");
+  EXPECT_EQ(form.Find("Nope"), nullptr);
+}
+
+TEST(FormDescription, RejectsBrokenText) {
+  for (const char* text : {"", "object F: TForm\n", "object F TForm\nend\n", "object F: T\n  junk\nend\n",
+                           "object F: T\nend\nextra\n", "object F: T\n  L = (\n 'a'\n"}) {
+    EXPECT_THROW(vcl::ParseFormDescription(text), std::runtime_error) << text;
+  }
+}
+
+TEST(FormDescription, TheMainWindowDescriptionParses) {
+  std::ifstream in(ZORMI_SOURCE_DIR "/ui/resources/MainWin.dfm");
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto form = vcl::ParseFormDescription(text.str());
+  EXPECT_EQ(form.ClassName, "TMainFrm");
+  for (const char* name : {"FontDlg", "ColorDlg", "PopupMenu", "ImageList", "N1", "N2", "N3", "N4", "N5", "N6",
+                           "N7", "N8", "N9"})
+    EXPECT_NE(form.Find(name), nullptr) << name;
+}
+
+}  // namespace
