@@ -1,9 +1,15 @@
-// The run time's pseudo-random generator and the mouse types that handlers receive.
+// The run time's base object, pseudo-random generator and the mouse types that handlers receive.
 #pragma once
 
 #include <cstdint>
 
 namespace vcl {
+
+// The common base of components and forms; handlers receive their sender as one.
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
 
 // Seeds the generator from a clock; the program calls it once, at start-up.
 void Randomize();
