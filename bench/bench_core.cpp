@@ -1,19 +1,12 @@
 // The core's hot paths with a painter that does nothing.
 #include <benchmark/benchmark.h>
 
-#include <random>
-
 #include "GameFlow.h"
 
 namespace {
 
 struct NullPainter : core::TCellPainter {
   void DrawCell(core::TCellIndex, core::TCellIndex) override {}
-};
-
-struct MtCoin : core::TCoinSource {
-  std::mt19937 gen{7};
-  int Draw() override { return static_cast<int>(gen() & 1u); }
 };
 
 void BM_SlideTilesFromEveryCell(benchmark::State& state) {
@@ -41,7 +34,8 @@ BENCHMARK(BM_IsSolved);
 void BM_ShuffleBoard(benchmark::State& state) {
   NullPainter painter;
   core::TBoard board(&painter);
-  MtCoin coin;
+  core::TRandomCoin coin;  // the program's own source
+  vcl::Randomize();
   for (auto _ : state) {
     board.ResetBoard();
     core::ShuffleBoard(board, coin);

@@ -4,11 +4,6 @@
 
 namespace core {
 
-std::size_t TBoard::Index(TCellIndex col, TCellIndex row) {
-  assert(col >= 1 && col <= BoardSize && row >= 1 && row <= BoardSize);
-  return static_cast<std::size_t>((col - 1) * BoardSize + (row - 1));
-}
-
 void TBoard::ResetBoard() {
   for (TCellIndex col = 1; col <= BoardSize; ++col)
     for (TCellIndex row = 1; row <= BoardSize; ++row)

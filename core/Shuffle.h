@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Board.h"
+#include "System.h"
 
 namespace core {
 
@@ -12,6 +13,12 @@ class TCoinSource {
 
  protected:
   ~TCoinSource() = default;
+};
+
+// The program's source: the platform generator, seeded once at start-up.
+class TRandomCoin final : public TCoinSource {
+ public:
+  int Draw() override { return vcl::Random(2); }
 };
 
 // The state of one shuffle; made when it starts, dropped when it ends.

@@ -2,27 +2,25 @@
 
 #include <cassert>
 #include <chrono>
-#include <random>
 
 namespace vcl {
 
 namespace {
-std::mt19937& Generator() {
-  static std::mt19937 generator;  // fixed seed until Randomize, as the original run time
-  return generator;
-}
+// A 32-bit linear congruential generator as the original run time has: cheap enough that a
+// 1000-step shuffle pays almost nothing for its draws, and its high bits are what Random uses.
+std::uint32_t RandSeed = 0;
 }  // namespace
 
 void Randomize() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^
-                   std::chrono::system_clock::now().time_since_epoch().count();
-  Generator().seed(static_cast<std::mt19937::result_type>(now ^ (now >> 32)));
+  const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                   static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  RandSeed = static_cast<std::uint32_t>(now ^ (now >> 32));
 }
 
 int Random(int range) {
   assert(range > 0);
-  std::uniform_int_distribution<int> dist(0, range - 1);
-  return dist(Generator());
+  RandSeed = RandSeed * 134775813u + 1u;
+  return static_cast<int>((static_cast<std::uint64_t>(RandSeed) * static_cast<std::uint32_t>(range)) >> 32);
 }
 
 }  // namespace vcl
