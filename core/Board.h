@@ -50,10 +50,10 @@ class TBoard {
  private:
   static std::size_t Index(TCellIndex col, TCellIndex row) {
     assert(col >= 1 && col <= BoardSize && row >= 1 && row <= BoardSize);
-    return static_cast<std::size_t>((col - 1) * BoardSize + (row - 1));
+    return (static_cast<std::size_t>(col) - 1) * BoardSize + (static_cast<std::size_t>(row) - 1);
   }
 
-  std::array<std::uint8_t, BoardSize * BoardSize> cells_{};  // column-major: (col - 1) * 4 + (row - 1)
+  std::array<std::uint8_t, std::size_t{BoardSize} * BoardSize> cells_{};  // column-major: (col - 1) * 4 + (row - 1)
   TCellPainter* painter_;
 };
 
