@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Start-up, peak memory and new-game drawing of Zormi, side by side with sgt-puzzles' Fifteen,
+# measured from outside the programs on a private Xvfb screen, interleaved run by run.
+# Usage: bench/window-bench.sh [RUNS]   (default 15; build/zormi must exist)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-15}
+source scripts/deps.sh
+zormi_install_missing xvfb xauth sgt-puzzles libx11-dev libxdamage-dev libxtst-dev gcc python3
+[ -x build/zormi ] || { echo "build/zormi is missing: run ./test.sh or cmake --build build first" >&2; exit 1; }
+first_frame_src=${FIRST_FRAME_SRC:-../shared/tools/first-frame.c}
+[ -f "$first_frame_src" ] || { echo "first-frame.c not found (set FIRST_FRAME_SRC)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+cc -O2 "$first_frame_src" -o "$work/first-frame" -lX11 -lXdamage
+cc -O2 bench/newgame-frames.c -o "$work/newgame-frames" -lX11 -lXdamage -lXtst
+mkdir "$work/zormi" && cp build/zormi "$work/zormi/"
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+export DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+# Warm the fontconfig cache and the page cache for both programs.
+"$work/first-frame" -k -q 300 -- "$work/zormi/zormi" >/dev/null
+"$work/first-frame" -k -q 300 -- /usr/games/sgt-fifteen >/dev/null
+
+for ((i = 1; i <= runs; i++)); do
+  echo "zormi startup $("$work/first-frame" -k -q 300 -- "$work/zormi/zormi")"
+  echo "fifteen startup $("$work/first-frame" -k -q 300 -- /usr/games/sgt-fifteen)"
+  "$work/newgame-frames" -k F5 -n 3 -- "$work/zormi/zormi" | sed 's/^/zormi newgame /'
+  "$work/newgame-frames" -k n -n 3 -- /usr/games/sgt-fifteen | sed 's/^/fifteen newgame /'
+done >"$work/raw.txt"
+
+python3 - "$work/raw.txt" <<'PY'
+import re, statistics, sys
+rows = open(sys.argv[1]).read().splitlines()
+def series(prog, kind, field):
+    out = []
+    for r in rows:
+        if r.startswith(f"{prog} {kind} "):
+            m = re.search(rf"\b{field}=(-?[0-9.]+)", r)
+            if m: out.append(float(m.group(1)))
+    return out
+def show(label, field, kind, unit):
+    z, f = series("zormi", kind, field), series("fifteen", kind, field)
+    ratios = [a / b for a, b in zip(z, f) if b > 0]
+    print(f"{label:<28} zormi {statistics.median(z):9.1f} {unit}  fifteen {statistics.median(f):9.1f} {unit}"
+          f"  ratio median {statistics.median(ratios):.2f} (pairs {len(ratios)}, "
+          f"min {min(ratios):.2f}, max {max(ratios):.2f})")
+show("start-up to first frame", "dmgN", "startup", "ms")
+show("peak memory (maxrss)", "maxrss_kb", "startup", "kB")
+show("new game, key to last draw", "ms", "newgame", "ms")
+z = series("zormi", "newgame", "damage")
+print(f"zormi new game damage rectangles: median {statistics.median(z):.0f} (min {min(z):.0f})")
+PY
