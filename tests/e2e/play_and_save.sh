@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Clicking tile 15 moves it; closing through the window manager saves all nine keys; the next
+# start reads them back.
+source "$(dirname "$0")/lib.sh"
+start_x
+start_app
+
+# Cell (3, 4) holds tile 15: its frame pixel (100, 150) is the window-frame black.
+expect_eq "$(pixel 100 150)" "0,0,0" "tile 15's frame before the click"
+expect_eq "$(pixel 175 175)" "192,192,192" "the gap before the click"
+xdotool mousemove --window "$WIN" 120 185 click 1
+sleep 0.3
+expect_eq "$(pixel 100 150)" "192,192,192" "cell (3, 4) is the gap after the click"
+expect_eq "$(pixel 150 150)" "0,0,0" "tile 15 drawn in cell (4, 4)"
+
+[ ! -e "$APP_DIR/Zormi.ini" ] || fail "the settings file exists before the close"
+wmctrl -i -c "$WIN"
+wait_exit
+[ -f "$APP_DIR/Zormi.ini" ] || fail "no Zormi.ini after the close"
+expect_eq "$(ini_keys)" "9" "keys in Zormi.ini"
+grep -q '^BkColor=-2147483633' "$APP_DIR/Zormi.ini" || fail "BkColor not saved as clBtnFace"
+
+# A second start reads the file: a red gap shows red.
+sed -i 's/^BkColor=.*/BkColor=255\r/' "$APP_DIR/Zormi.ini"
+start_app
+expect_eq "$(pixel 175 175)" "255,0,0" "the gap after the second start"
+wmctrl -i -c "$WIN"
+wait_exit
+grep -q '^BkColor=255' "$APP_DIR/Zormi.ini" || fail "BkColor not kept"
+echo PASS
