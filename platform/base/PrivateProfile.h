@@ -1,0 +1,22 @@
+// Our private-profile functions: INI files in Windows-1251 on disk, UTF-8 strings in memory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vcl {
+
+// The value of key in section of fileName, trimmed and with one matching quote pair removed, or def
+// when the file, the section or the key is missing or the file cannot be read; at most bufferSize - 1
+// characters (none for a bufferSize of 0). Never fails.
+std::string GetPrivateProfileStringA(const std::string& section, const std::string& key,
+                                     const std::string& def, std::size_t bufferSize,
+                                     const std::string& fileName);
+
+// Sets key in section of fileName to value, creating the file, the section and the key as needed and
+// keeping every other byte; the file is replaced whole or not at all. A symbolic link is written through.
+// False when the file cannot be written (directory missing, path a directory, unreadable, disk full).
+bool WritePrivateProfileStringA(const std::string& section, const std::string& key, const std::string& value,
+                                const std::string& fileName);
+
+}  // namespace vcl
