@@ -1,0 +1,65 @@
+// The application object: Qt's application, the main form, the event loop and the default error box.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+
+namespace vcl {
+
+class TForm;
+
+class TApplication {
+ public:
+  TApplication();
+  ~TApplication();
+
+  // Makes Qt's application (which reads only Qt's own options) and loads Qt's translations for the
+  // system locale.
+  void Initialize(int& argc, char** argv);
+  // Names the application and captions the default error box.
+  std::string Title;
+
+  // Creates a form that the application owns; the first one becomes the main form. Needs Initialize.
+  template <typename TFormClass>
+  void CreateForm(TFormClass*& reference) {
+    auto form = std::make_unique<TFormClass>();
+    reference = form.get();
+    Adopt(std::move(form));
+  }
+  TForm* MainForm() const { return mainForm_; }
+  // Shows the main form and runs the event loop until it closes; releases the forms and Qt's
+  // application before it returns the exit code.
+  int Run();
+
+  // The default error box for an error that ended a handler: modal, captioned with Title, the error
+  // icon and OK, the text by ErrorBoxText.
+  void ShowException(const std::exception& error);
+
+ private:
+  void Adopt(std::unique_ptr<TForm> form);
+
+  std::unique_ptr<QApplication> qtApp_;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+};
+
+extern TApplication* const Application;
+
+// The one catch point of every handler the layer calls: runs it and shows an error that ends it in
+// the default error box. Returns false when it ended with an error.
+bool RunHandler(const std::function<void()>& handler);
+
+// The error box's text: the message, with "." added when it is not empty and its last character
+// sorts after ".".
+std::string ErrorBoxText(const std::string& message);
+
+// Tests put their double of the error box here (text and caption); an empty function restores it.
+using TErrorBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
+void SetErrorBoxHook(TErrorBoxHook hook);
+
+}  // namespace vcl

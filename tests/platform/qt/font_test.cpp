@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <climits>
+
+#include "Canvas.h"
+#include "QtGraphics.h"
+#include "WinUser.h"
+
+namespace {
+
+struct SizeCase {
+  int points, pixels;
+  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.points << " pt"; }
+};
+
+class FontSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(FontSize, IsDrawnAt96PixelsPerInchWithinWhatQtDraws) {
+  vcl::TFont font;
+  font.SetSize(GetParam().points);
+  const QFont q = vcl::ToQFont(font);
+  EXPECT_EQ(q.pixelSize(), GetParam().pixels);
+  EXPECT_EQ(font.Size(), GetParam().points);  // drawing never changes the size kept
+}
+
+INSTANTIATE_TEST_SUITE_P(Font, FontSize,
+                         ::testing::Values(SizeCase{8, 11}, SizeCase{10, 13}, SizeCase{12, 16},
+                                           SizeCase{14, 19}, SizeCase{1, 1}, SizeCase{0, 1}, SizeCase{-12, 1},
+                                           SizeCase{INT_MIN, 1}, SizeCase{1000, 1333}, SizeCase{1001, 1333},
+                                           SizeCase{INT_MAX, 1333}));
+
+TEST(Font, ExtremeSizesDrawWithoutTrouble) {
+  for (const int points : {0, -1, INT_MIN, 1000, 100000, INT_MAX}) {
+    vcl::TCanvas c;
+    c.SetSize(50, 50, 1.0, vcl::RGBColor(255, 255, 255));
+    c.Font.SetSize(points);
+    c.Brush.Color = vcl::RGBColor(255, 0, 0);
+    vcl::TRect r = vcl::Rect(0, 0, 50, 50);
+    EXPECT_GT(win::DrawTextA(c.Handle(), "15", -1, &r, win::DT_SINGLELINE | win::DT_VCENTER | win::DT_CENTER),
+              0)
+        << points;
+  }
+}
+
+TEST(Font, KeepsNameAndStyles) {
+  vcl::TFont font;
+  font.SetName("MS Sans Serif");
+  QFont q = vcl::ToQFont(font);
+  EXPECT_EQ(q.family(), "MS Sans Serif");
+  EXPECT_FALSE(q.bold() || q.italic() || q.underline() || q.strikeOut());
+  // fontconfig puts a font that is installed in place of the Windows name.
+  EXPECT_FALSE(QFontInfo(q).family().isEmpty());
+
+  font.Style = {vcl::fsBold, vcl::fsStrikeOut};
+  q = vcl::ToQFont(font);
+  EXPECT_TRUE(q.bold());
+  EXPECT_FALSE(q.italic());
+  EXPECT_FALSE(q.underline());
+  EXPECT_TRUE(q.strikeOut());
+  font.Style = {vcl::fsItalic, vcl::fsUnderline};
+  q = vcl::ToQFont(font);
+  EXPECT_FALSE(q.bold());
+  EXPECT_TRUE(q.italic());
+  EXPECT_TRUE(q.underline());
+  EXPECT_FALSE(q.strikeOut());
+}
+
+TEST(Font, ColoursResolveSystemColoursThroughThePalette) {
+  EXPECT_EQ(vcl::ToQColor(vcl::clBtnFace), QColor(192, 192, 192));
+  EXPECT_EQ(vcl::ToQColor(vcl::clBtnHighlight), QColor(255, 255, 255));
+  EXPECT_EQ(vcl::ToQColor(vcl::RGBColor(1, 2, 3)), QColor(1, 2, 3));
+  EXPECT_EQ(vcl::ToQColor(0x7F0000FF), QColor(255, 0, 0));  // the high byte of an RGB colour is ignored
+}
+
+}  // namespace
