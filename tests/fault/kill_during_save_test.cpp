@@ -1,0 +1,100 @@
+// A save killed at any moment leaves the settings file whole: each of the nine keys holds the
+// value of one save or another, and every foreign line is still there, byte for byte.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Foreign =
+    "; kept by hand\r\n[Other]\r\nA=1\r\n\r\nodd line\r\n[Font]\r\nColor=0\r\nSize=8\r\nName=MS Sans "
+    "Serif\r\n"
+    "Bold=0\r\nItalic=0\r\nUnderline=0\r\nStrikeOut=0\r\n; between\r\n[Form]\r\nBkColor=-2147483633\r\n"
+    "BlColor=-2147483633\r\n[Tail]\rcr only\rB = 2\n";
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Saves forever, each time with other values, so any key may be caught old or new.
+[[noreturn]] void SaveForever(const std::string& path) {
+  vcl::TIniFile file(path);
+  for (int n = 1;; ++n) {
+    vcl::TFont font;
+    font.SetSize(n % 90 + 1);
+    font.Color = n;
+    font.SetName("Font " + std::to_string(n));
+    if (n % 2) font.Style.Include(vcl::fsBold);
+    settings::SaveSettings(file, font, n, -n);
+  }
+}
+
+// The file with each of the nine keys' values blanked must be the foreign text, unchanged.
+void ExpectWhole(const std::string& bytes) {
+  static const std::regex value(
+      R"(^(Color|Size|BkColor|BlColor)=-?[0-9]+(\r?)$|^(Bold|Italic|Underline|StrikeOut)=[01](\r?)$|^Name=(MS Sans Serif|Font [0-9]+)(\r?)$)");
+  // Compare line by line (CR-only lines of [Tail] stay one chunk on both sides).
+  std::istringstream got(bytes);
+  std::istringstream want(Foreign);
+  std::string g, w;
+  int lines = 0;
+  while (std::getline(want, w)) {
+    ASSERT_TRUE(static_cast<bool>(std::getline(got, g))) << "file cut short after " << lines << " lines";
+    ++lines;
+    const auto eq = w.find('=');
+    if (std::regex_match(w, value)) {
+      EXPECT_TRUE(std::regex_match(g, value)) << "line " << lines << ": " << g;
+      EXPECT_EQ(g.substr(0, eq + 1), w.substr(0, eq + 1)) << "line " << lines;
+    } else {
+      EXPECT_EQ(g, w) << "foreign line " << lines;
+    }
+  }
+  EXPECT_FALSE(static_cast<bool>(std::getline(got, g))) << "extra line: " << g;
+}
+
+TEST(KillDuringSave, TheFileIsAlwaysWhole) {
+  const fs::path dir = fs::temp_directory_path() / ("zormi-kill-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path ini = dir / "Zormi.ini";
+  std::ofstream(ini, std::ios::binary) << Foreign;
+  ExpectWhole(Slurp(ini));
+
+  std::mt19937 gen(42);
+  std::uniform_int_distribution<int> delayUs(0, 40000);
+  int changed = 0;
+  for (int round = 0; round < 150; ++round) {
+    const std::string before = Slurp(ini);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) SaveForever(ini.string());
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(gen)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string after = Slurp(ini);
+    ExpectWhole(after);
+    if (HasFatalFailure() || HasNonfatalFailure()) break;
+    changed += after != before;
+  }
+  EXPECT_GT(changed, 20) << "the kills should land after some writes, not all before the first";
+  fs::remove_all(dir);
+}
+
+}  // namespace
