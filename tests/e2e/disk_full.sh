@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A disk that fills up during the save at close: the error box shows, the window stays open, and
+# the settings file is left exactly as it was.
+source "$(dirname "$0")/lib.sh"
+start_x
+
+# A big file full of foreign lines, so the save's rewrite needs room the disk does not have.
+{
+  printf '[Font]\r\nSize=8\r\n'
+  for i in $(seq 4000); do printf 'Foreign%05d=some text that the game must keep\r\n' "$i"; done
+} >"$WORK/Zormi.ini"
+size_kb=$(( $(stat -c %s "$WORK/Zormi.ini") / 1024 + 1 ))
+
+how=
+if mount -t tmpfs -o size=$(( $(stat -c %s "$APP_DIR/zormi") / 1024 + size_kb + 64 ))k tmpfs "$APP_DIR" 2>/dev/null; then
+  how=tmpfs
+  cp "$ZORMI_BIN" "$APP_DIR/zormi"
+  cp "$WORK/Zormi.ini" "$APP_DIR/Zormi.ini"
+  # Fill what is left, so the rewrite runs out of room half-way.
+  head -c $(( $(df --output=avail -B1 "$APP_DIR" | tail -1) - 16384 )) /dev/zero >"$APP_DIR/filler" 2>/dev/null || true
+  trap 'umount -l "$APP_DIR" 2>/dev/null || true; cleanup' EXIT
+  start_app
+else
+  how=ulimit
+  cp "$WORK/Zormi.ini" "$APP_DIR/Zormi.ini"
+  # The limit ends a process with SIGXFSZ unless it is ignored; ignored, the write fails (EFBIG).
+  ulimit_kb=$((size_kb / 2))
+  start_app_limited() {
+    (trap '' XFSZ; ulimit -f "$ulimit_kb"; exec env QT_QPA_PLATFORM=xcb "$APP_DIR/zormi") >"$WORK/app.log" 2>&1 &
+    APP_PID=$!
+  }
+  start_app_limited
+  for _ in $(seq 100); do
+    WIN=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -1) || true
+    [ -n "$WIN" ] && break
+    sleep 0.1
+  done
+  [ -n "$WIN" ] || fail "the window did not appear"
+  sleep 0.5
+fi
+echo "disk full by $how"
+original=$(md5sum <"$WORK/Zormi.ini")
+
+wmctrl -i -c "$WIN"
+for _ in $(seq 50); do
+  [ "$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)" -ge 2 ] && break
+  sleep 0.1
+done
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended although the save failed"
+expect_eq "$(xdotool search --onlyvisible --pid "$APP_PID" | wc -l)" "2" "windows: the board and the error box"
+expect_eq "$(md5sum <"$APP_DIR/Zormi.ini")" "$original" "the settings file after the failed save"
+ls -a "$APP_DIR" | grep -q '^\.Zormi\.ini\.' && fail "a temporary file was left behind"
+
+xdotool key Return  # OK on the error box
+sleep 0.5
+kill -0 "$APP_PID" 2>/dev/null || fail "dismissing the error box ended the program"
+expect_eq "$(xdotool search --onlyvisible --pid "$APP_PID" | wc -l)" "1" "windows after OK"
+kill -9 "$APP_PID"
+APP_PID=
+echo PASS

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A right click opens the menu at the pointer; F5 deals a new game; Esc ends the program and saves.
+source "$(dirname "$0")/lib.sh"
+start_x
+start_app
+
+# The screen area right of and below the pointer, where the menu opens.
+area_sum() {
+  xwd -root -silent >"$WORK/root.xwd"
+  /usr/bin/convert "xwd:$WORK/root.xwd" -crop "120x120+$1+$2" -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+px=$((X + 60)) py=$((Y + 60))
+before=$(area_sum "$((px + 2))" "$((py + 2))")
+xdotool mousemove "$px" "$py" click 3
+sleep 0.5
+after=$(area_sum "$((px + 2))" "$((py + 2))")
+[ "$before" != "$after" ] || fail "no menu appeared at the pointer"
+xdotool key Escape  # closes the menu only
+sleep 0.3
+xdotool keyup Escape
+kill -0 "$APP_PID" 2>/dev/null || fail "Esc in the open menu ended the program"
+expect_eq "$(area_sum "$((px + 2))" "$((py + 2))")" "$before" "the screen after the menu closed"
+
+board=$(shot_sum)
+xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
+xdotool key F5
+sleep 0.5
+[ "$(shot_sum)" != "$board" ] || fail "F5 did not change the board"
+
+[ ! -e "$APP_DIR/Zormi.ini" ] || fail "the settings file exists before the close"
+xdotool key Escape
+xdotool keyup Escape 2>/dev/null || true
+wait_exit
+[ -f "$APP_DIR/Zormi.ini" ] || fail "Esc did not save"
+expect_eq "$(ini_keys)" "9" "keys in Zormi.ini"
+echo PASS

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Thousands of random clicks, releases off the tiles, F5s and menu openings within a minute: the
+# program stays alive, shows no error box, and a final close saves a valid file.
+source "$(dirname "$0")/lib.sh"
+start_x
+start_app
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+RANDOM=2026
+actions=0
+deadline=$((SECONDS + 50))
+while [ "$actions" -lt 4000 ] && [ "$SECONDS" -lt "$deadline" ]; do
+  cmd=()
+  for _ in $(seq 100); do
+    x=$((X + RANDOM % 200)) y=$((Y + RANDOM % 200))
+    case $((RANDOM % 20)) in
+      0) cmd+=(key F5) ;;
+      1) cmd+=(mousemove "$x" "$y" click 3 sleep 0.02 key Escape) ;;  # open the menu, close it
+      2 | 3) cmd+=(mousemove "$x" "$y" mousedown 1 mousemove "$((X + RANDOM % 200))" "$((Y + RANDOM % 200))" mouseup 1) ;;
+      *) cmd+=(mousemove "$x" "$y" click 1) ;;
+    esac
+    actions=$((actions + 1))
+  done
+  xdotool "${cmd[@]}" || fail "xdotool failed"
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program died after $actions actions"
+done
+xdotool keyup Escape
+sleep 0.5
+kill -0 "$APP_PID" 2>/dev/null || fail "the program died"
+[ "$actions" -ge 2000 ] || fail "only $actions actions in the time"
+windows=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
+expect_eq "$windows" "1" "visible windows of the program (an error box or a stuck menu would add one)"
+wmctrl -i -c "$WIN"
+wait_exit
+expect_eq "$(ini_keys)" "9" "keys in Zormi.ini after $actions actions"
+echo "PASS ($actions actions)"
