@@ -60,6 +60,14 @@ class TForm::TWidget : public QWidget {
 
   void resizeEvent(QResizeEvent*) override { EnsureImage(); }
 
+  // The window manager's frame is known only once the window is up: centre the frame again then.
+  void moveEvent(QMoveEvent*) override {
+    if (recentre_ && frameGeometry().size() != size()) {
+      recentre_ = false;
+      form_.Centre();
+    }
+  }
+
   void mousePressEvent(QMouseEvent* event) override { Press(event, false); }
   void mouseDoubleClickEvent(QMouseEvent* event) override { Press(event, true); }
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -142,6 +150,11 @@ class TForm::TWidget : public QWidget {
   static int Y(const QMouseEvent* event) { return static_cast<int>(std::floor(event->position().y())); }
 
   TForm& form_;
+
+ public:
+  bool recentre_ = false;  // centred before the frame was known
+
+ private:
   bool painting_ = false;  // inside OnPaint: the paint event copies the image itself
   bool copying_ = false;   // our own repaint, which only copies
   bool drawn_ = false;     // OnPaint has drawn the image since it was made
@@ -178,7 +191,10 @@ void TForm::Show() {
   if (!shown_) {
     shown_ = true;
     if (OnShow) RunHandler([this] { OnShow(this); });
-    if (centreOnShow_) Centre();
+    if (centreOnShow_) {
+      Centre();
+      widget_->recentre_ = true;
+    }
   }
   widget_->show();
 }

@@ -1,0 +1,10 @@
+// The program's entry: the application, its main window, and the event loop until it closes.
+#include "Application.h"
+#include "MainWin.h"
+
+int main(int argc, char** argv) {
+  vcl::Application->Initialize(argc, argv);
+  vcl::Application->Title = "Зорми";
+  vcl::Application->CreateForm(MainFrm);
+  return vcl::Application->Run();
+}
