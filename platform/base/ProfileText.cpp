@@ -1,5 +1,8 @@
 #include "ProfileText.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "Cp1251.h"
 
 namespace vcl {
@@ -26,15 +29,36 @@ struct TLine {
   std::size_t Begin, End, Next;
 };
 
-// Lines end with LF, CRLF or a lone CR.
-TLine LineAt(std::string_view text, std::size_t pos) {
-  std::size_t end = pos;
-  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-  std::size_t next = end;
-  if (next < text.size())
-    next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
-  return {pos, end, next};
-}
+// Walks the lines of a text; lines end with LF, CRLF or a lone CR. memchr keeps large files quick.
+class TLineScanner {
+ public:
+  explicit TLineScanner(std::string_view text)
+      : text_(text), nextLf_(Find('\n', 0)), nextCr_(Find('\r', 0)) {}
+
+  bool Done() const { return pos_ >= text_.size(); }
+
+  TLine Next() {
+    if (nextLf_ < pos_) nextLf_ = Find('\n', pos_);
+    if (nextCr_ < pos_) nextCr_ = Find('\r', pos_);
+    const std::size_t end = std::min(nextLf_, nextCr_);
+    std::size_t next = end;
+    if (end < text_.size()) next += (end == nextCr_ && nextLf_ == end + 1) ? 2 : 1;
+    const TLine line{pos_, end, next};
+    pos_ = next;
+    return line;
+  }
+
+ private:
+  std::size_t Find(char c, std::size_t from) const {
+    if (from >= text_.size()) return text_.size();
+    const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t nextLf_, nextCr_;
+};
 
 struct TLocation {
   bool SectionFound = false;
@@ -48,9 +72,8 @@ struct TLocation {
 TLocation Locate(std::string_view text, std::string_view section, std::string_view key) {
   TLocation loc;
   bool inSection = false;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const TLine line = LineAt(text, pos);
-    pos = line.Next;
+  for (TLineScanner lines(text); !lines.Done();) {
+    const TLine line = lines.Next();
     const std::string_view content = Trim(text.substr(line.Begin, line.End - line.Begin));
     if (content.empty() || content.front() == ';') continue;
     if (content.front() == '[') {

@@ -57,7 +57,8 @@ TFileContents ReadWholeFile(const std::string& path) {
     return result;
   }
   result.Mode = st.st_mode & 07777;
-  result.Bytes.resize(static_cast<std::size_t>(st.st_size));
+  // One byte beyond the size lets the read that reports the end go without growing the buffer.
+  result.Bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t have = 0;
   for (;;) {
     // The file may grow while it is read; keep going until read() reports its end.
