@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "FormDescription.h"
+#include "ImageList.h"
+#include "Menus.h"
+
+namespace {
+
+vcl::TFormObject MainWindowDescription() {
+  std::ifstream in(ZORMI_SOURCE_DIR "/ui/resources/MainWin.dfm", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return vcl::ParseFormDescription(text.str());
+}
+
+// The real menu and image list with handlers that record who ran them.
+class MainMenu : public ::testing::Test {
+ protected:
+  MainMenu()
+      : form_(MainWindowDescription()),
+        images_(
+            vcl::TImageList::FromDescription(*form_.Find("ImageList"), ZORMI_SOURCE_DIR "/ui/resources/")) {
+    menu_ = vcl::TPopupMenu::FromDescription(*form_.Find("PopupMenu"), Resolver(), &images_);
+  }
+
+  vcl::TPopupMenu::THandlerResolver Resolver(std::string missing = {}) {
+    return [this, missing](const std::string& name) -> vcl::TMenuClickEvent {
+      if (name == missing || !known_.count(name)) return {};
+      return [this, name](vcl::TObject* sender) {
+        calls_.push_back(name + "(" + static_cast<vcl::TMenuItem*>(sender)->Name + ")");
+        if (name == throwing_) throw std::runtime_error("handler failed");
+      };
+    };
+  }
+
+  const std::map<std::string, int> known_{{"NewGame", 0},       {"NewFont", 0},     {"NewBkColor", 0},
+                                          {"NewBlockColor", 0}, {"GameDefault", 0}, {"ExitMIClick", 0}};
+  vcl::TFormObject form_;
+  vcl::TImageList images_;
+  std::unique_ptr<vcl::TPopupMenu> menu_;
+  std::vector<std::string> calls_;
+  std::string throwing_;
+};
+
+struct ActionRow {
+  const char* name;
+  const char* text;  // empty for a separator
+  bool submenu;
+};
+
+void ExpectActions(const QMenu& menu, const std::vector<ActionRow>& rows) {
+  const QList<QAction*> actions = menu.actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(rows.size())) << menu.objectName().toStdString();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    QAction* a = actions[static_cast<qsizetype>(i)];
+    SCOPED_TRACE(i);
+    if (!*rows[i].text) {
+      EXPECT_TRUE(a->isSeparator());
+      continue;
+    }
+    EXPECT_EQ(a->objectName().toStdString(), rows[i].name);
+    EXPECT_EQ(a->text().toStdString(), rows[i].text);
+    EXPECT_EQ(a->menu() != nullptr, rows[i].submenu);
+    EXPECT_TRUE(a->shortcut().isEmpty()) << "a key bound to the Qt menu would fire the item twice";
+
+    const QPixmap pixmap = a->icon().pixmap(QSize(20, 20));
+    ASSERT_FALSE(pixmap.isNull());
+    const QImage image = pixmap.toImage().scaled(20, 20).convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0, transparent = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) {
+        const int alpha = qAlpha(image.pixel(x, y));
+        opaque += alpha == 255;
+        transparent += alpha == 0;
+      }
+    EXPECT_GT(opaque, 20);
+    EXPECT_GT(transparent, 10);
+  }
+}
+
+QAction* ActionNamed(QMenu* menu, const char* name) {
+  for (QAction* a : menu->actions())
+    if (a->objectName() == name) return a;
+  return nullptr;
+}
+
+// Chooses an item of the open popup from the keyboard, as a user would, once the event loop runs.
+void ChooseLater(const char* name) {
+  QTimer::singleShot(0, [name] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    QAction* action = ActionNamed(popup, name);
+    ASSERT_NE(action, nullptr);
+    popup->setActiveAction(action);
+    QTest::keyClick(popup, Qt::Key_Return);
+  });
+}
+
+TEST_F(MainMenu, ShowsTheDescribedItemsWithTheirIconsAndKeys) {
+  EXPECT_FALSE(menu_->MenuBuilt());
+  QMenu* qmenu = menu_->Menu();
+  ExpectActions(*qmenu, {{"N2", "Новая игра\tF5", false},
+                         {"N1", "&Настройка", true},
+                         {"N5", "", false},
+                         {"N6", "Выход\tEsc", false}});
+  ExpectActions(*ActionNamed(qmenu, "N1")->menu(), {{"N9", "Шрифт...", false},
+                                                    {"N8", "Цвет фона...", false},
+                                                    {"N7", "Цвет блоков...", false},
+                                                    {"N4", "", false},
+                                                    {"N3", "По умолчанию", false}});
+  EXPECT_EQ(images_.Pixmap(0).size() / images_.Pixmap(0).devicePixelRatio(), QSize(20, 20));
+}
+
+TEST_F(MainMenu, ItemsAreReachableByName) {
+  ASSERT_NE(menu_->Find("N6"), nullptr);
+  EXPECT_EQ(menu_->Find("N6")->ShortCut, 27);
+  ASSERT_NE(menu_->Find("N3"), nullptr);
+  EXPECT_EQ(menu_->Find("N3")->ImageIndex, 6);
+  EXPECT_TRUE(menu_->Find("N4")->IsLine());
+  EXPECT_EQ(menu_->Find("N10"), nullptr);
+}
+
+TEST_F(MainMenu, ShortCutsRunTheirItemWithoutBuildingTheMenu) {
+  const struct {
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* ran;  // empty: the key is no shortcut
+  } rows[] = {
+      {Qt::Key_F5, Qt::NoModifier, "NewGame(N2)"},
+      {Qt::Key_Escape, Qt::NoModifier, "ExitMIClick(N6)"},
+      {Qt::Key_F5, Qt::KeypadModifier, "NewGame(N2)"},
+      {Qt::Key_F5, Qt::ShiftModifier, ""},
+      {Qt::Key_F5, Qt::ControlModifier, ""},
+      {Qt::Key_Escape, Qt::AltModifier, ""},
+      {Qt::Key_F6, Qt::NoModifier, ""},
+      {Qt::Key_N, Qt::NoModifier, ""},
+      {Qt::Key_Return, Qt::NoModifier, ""},
+  };
+  for (const auto& row : rows) {
+    calls_.clear();
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(menu_->IsShortCut(row.key, row.mods), *row.ran != 0);
+    EXPECT_EQ(calls_, *row.ran ? std::vector<std::string>{row.ran} : std::vector<std::string>{});
+  }
+  EXPECT_FALSE(menu_->MenuBuilt());
+}
+
+TEST_F(MainMenu, AnUnknownHandlerIsAnErrorAtStart) {
+  try {
+    vcl::TPopupMenu::FromDescription(*form_.Find("PopupMenu"), Resolver("NewBkColor"), &images_);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("NewBkColor"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(MainMenu, PopupRunsTheChosenItemAfterTheMenuHasClosed) {
+  bool menuOpenDuringHandler = true;
+  menu_->Find("N2")->OnClick = [&](vcl::TObject*) {
+    menuOpenDuringHandler = QApplication::activePopupWidget();
+  };
+  ChooseLater("N2");
+  menu_->Popup(30, 40);
+  EXPECT_FALSE(menuOpenDuringHandler);
+  EXPECT_EQ(menu_->Menu()->pos(), QPoint(30, 40));
+}
+
+TEST_F(MainMenu, AnErrorOfTheChosenItemReachesTheCallerOfPopup) {
+  throwing_ = "ExitMIClick";
+  ChooseLater("N6");
+  EXPECT_THROW(menu_->Popup(0, 0), std::runtime_error);
+  EXPECT_EQ(calls_, std::vector<std::string>{"ExitMIClick(N6)"});
+}
+
+TEST_F(MainMenu, ASubmenuItemCanBeChosen) {
+  QTimer::singleShot(0, [] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    popup->setActiveAction(ActionNamed(popup, "N1"));
+    QTest::keyClick(popup, Qt::Key_Right);
+    ChooseLater("N8");
+  });
+  menu_->Popup(0, 0);
+  EXPECT_EQ(calls_, std::vector<std::string>{"NewBkColor(N8)"});
+}
+
+TEST_F(MainMenu, ClosingThePopupRunsNothing) {
+  QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape); });
+  menu_->Popup(0, 0);
+  EXPECT_TRUE(calls_.empty());
+}
+
+TEST(ShortCutText, NamesTheKeyAsMenusShowIt) {
+  const struct {
+    vcl::TShortCut shortCut;
+    const char* text;
+  } rows[] = {{116, "F5"},
+              {27, "Esc"},
+              {0x41 | vcl::scCtrl, "Ctrl+A"},
+              {0x0D | vcl::scShift, "Shift+Return"},
+              {0, ""}};
+  for (const auto& row : rows) EXPECT_EQ(vcl::ShortCutToText(row.shortCut), row.text) << row.shortCut;
+}
+
+TEST(ImageList, AMissingFileOrIndexGivesANullImage) {
+  vcl::TImageList list;
+  list.Width = list.Height = 20;
+  list.Root = ZORMI_SOURCE_DIR "/ui/resources/";
+  list.Images = {"icons/none.svg", "icons/font.svg"};
+  EXPECT_TRUE(list.Pixmap(0).isNull());
+  EXPECT_TRUE(list.Icon(-1).isNull());
+  EXPECT_TRUE(list.Icon(2).isNull());
+  EXPECT_FALSE(list.Icon(1).isNull());
+}
+
+}  // namespace
