@@ -42,7 +42,7 @@ class TLineScanner {
     if (nextCr_ < pos_) nextCr_ = Find('\r', pos_);
     const std::size_t end = std::min(nextLf_, nextCr_);
     std::size_t next = end;
-    if (end < text_.size()) next += (end == nextCr_ && nextLf_ == end + 1) ? 2 : 1;
+    if (end < text_.size()) next += (end == nextCr_ && nextLf_ == end + 1 && nextLf_ < text_.size()) ? 2 : 1;
     const TLine line{pos_, end, next};
     pos_ = next;
     return line;

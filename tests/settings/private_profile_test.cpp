@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NewKeyAtEndWithoutLineEnd", "[Font]\nA=1", "Font", "Size", "14",
                   "[Font]\nA=1\r\nSize=14\r\n"},
         WriteCase{"NewKeyAfterHeaderWithoutLineEnd", "[Font]", "Font", "Size", "14", "[Font]\r\nSize=14\r\n"},
+        WriteCase{"NewKeyAfterLoneCrAtTheEnd", "[Font]\rA=1\r", "Font", "Size", "14",
+                  "[Font]\rA=1\rSize=14\r\n"},
         WriteCase{"NewKeyInFirstOfTwoSections", "[Font]\nA=1\n[Font]\nSize=8\n", "Font", "Size", "14",
                   "[Font]\nA=1\nSize=14\r\n[Font]\nSize=8\n"},
         WriteCase{"NewSectionAtEnd", "[Form]\nB=1\n\n", "Font", "Size", "14",
