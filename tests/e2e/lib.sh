@@ -74,7 +74,7 @@ wait_exit() {
 pixel() {
   xwd -id "$WIN" -silent >"$WORK/shot.xwd"
   /usr/bin/convert "xwd:$WORK/shot.xwd" -crop "1x1+$1+$2" -depth 8 txt:- |
-    sed -n '2p' | sed -E 's/.*srgb\(([0-9]+),([0-9]+),([0-9]+)\).*/\1,\2,\3/'
+    sed -n '2p' | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
 
 # A checksum of the client area's pixels.
