@@ -56,5 +56,6 @@ sleep 0.5
 kill -0 "$APP_PID" 2>/dev/null || fail "dismissing the error box ended the program"
 expect_eq "$(xdotool search --onlyvisible --pid "$APP_PID" | wc -l)" "1" "windows after OK"
 kill -9 "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
 APP_PID=
 echo PASS
