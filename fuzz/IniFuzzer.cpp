@@ -1,0 +1,195 @@
+// libFuzzer target: arbitrary bytes as the INI file. Reads never crash, hang or read out of bounds; a write
+// of an ordinary value reads back as written, and every line it did not touch stays as it was.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Cp1251.h"
+#include "PrivateProfile.h"
+
+namespace {
+
+std::string gContext;  // what the input asked for, shown with a violation
+
+void Check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "violation: %s (%s)\n", what, gContext.c_str());
+  std::abort();
+}
+
+// A file of our own for the whole run, on tmpfs when there is one: every write fsyncs.
+const std::string& FilePath() {
+  // Never destroyed, so the exit handler that removes the directory can still name it.
+  static const std::string* const dir = [] {
+    std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    if (const char* tmp = std::getenv("TMPDIR")) base = tmp;
+    auto* made = new std::string(base + "/zormi-fuzz-XXXXXX");
+    if (::mkdtemp(made->data()) == nullptr) std::abort();
+    std::atexit([] { std::filesystem::remove_all(*dir); });
+    return made;
+  }();
+  static const std::string path = *dir + "/Zormi.ini";
+  return path;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A'; }
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (vcl::Cp1251ToLower(static_cast<unsigned char>(a[i])) !=
+        vcl::Cp1251ToLower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// A name or value in Windows-1251 that the format carries unchanged: no line end or NUL, no blanks at
+// its ends; keys also hold no "=" and start with neither "[" nor ";"; values lose a pair of quotes.
+enum class TKind { Section, Key, Value };
+
+std::string Ordinary(std::string s, TKind kind) {
+  std::string out;
+  for (char c : s)
+    if (c != '\r' && c != '\n' && c != '\0' && !(kind == TKind::Key && c == '=')) out += c;
+  while (!out.empty() && IsBlank(out.front())) out.erase(0, 1);
+  while (!out.empty() && IsBlank(out.back())) out.pop_back();
+  if (kind == TKind::Key) {
+    while (!out.empty() && (out.front() == '[' || out.front() == ';' || IsBlank(out.front())))
+      out.erase(0, 1);
+    if (out.empty()) out = "k";
+  }
+  if (kind == TKind::Value)
+    while (out.size() >= 2 && (out.front() == '"' || out.front() == '\'') && out.back() == out.front()) {
+      out.pop_back();
+      while (!out.empty() && IsBlank(out.back())) out.pop_back();
+    }
+  return out;
+}
+
+std::string Pick(FuzzedDataProvider& fdp, const std::string& file, const std::vector<std::string>& pool,
+                 TKind kind) {
+  const auto choice = fdp.ConsumeIntegral<std::uint8_t>();
+  if (choice < pool.size() * 16 || file.empty()) return pool[choice % pool.size()];
+  // Otherwise a slice of the file itself, so names and values that occur in it get written.
+  const std::size_t at = fdp.ConsumeIntegral<std::uint16_t>() % file.size();
+  const std::size_t len = 1 + fdp.ConsumeIntegral<std::uint8_t>() % 24;
+  return Ordinary(file.substr(at, len), kind);
+}
+
+struct TLine {
+  std::string text, end;
+  bool operator==(const TLine&) const = default;
+};
+
+std::vector<TLine> SplitLines(const std::string& s) {
+  std::vector<TLine> lines;
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    std::size_t e = pos;
+    while (e < s.size() && s[e] != '\r' && s[e] != '\n') ++e;
+    std::size_t n = e;
+    if (n < s.size()) n += (s[n] == '\r' && n + 1 < s.size() && s[n + 1] == '\n') ? 2 : 1;
+    lines.push_back({s.substr(pos, e - pos), s.substr(e, n - e)});
+    pos = n;
+  }
+  return lines;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The write may only have rewritten the key's line, added a line end to the last line, and added the key
+// line and perhaps its section header.
+void CheckUntouchedLines(const std::string& before, const std::string& after, const std::string& section,
+                         const std::string& key, const std::string& value) {
+  const auto a = SplitLines(before), b = SplitLines(after);
+  std::size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+    ++tail;
+  const std::size_t oldCount = a.size() - head - tail, newCount = b.size() - head - tail;
+  const std::string keyLine = key + "=" + value;
+  const std::string header = "[" + section + "]";
+  if (oldCount == 0 && newCount == 0) return;  // the value was already spelled that way
+  Check(oldCount <= 1 && newCount >= 1 && newCount <= 3, "lines beyond the key's were changed");
+  std::size_t i = head;
+  if (oldCount == 1) {
+    const TLine& old = a[head];
+    if (newCount == 1 && b[i].end == old.end && EndsWith(b[i].text, "=" + value))
+      return;  // rewritten in place
+    Check(head + 1 == a.size() && old.end.empty(), "a line other than the last lost its text");
+    Check(b[i].text == old.text && b[i].end == "\r\n", "the last line was changed beyond its line end");
+    ++i;
+  }
+  if (b.size() - tail - i == 2) {
+    Check(tail == 0 && b[i] == TLine{header, "\r\n"}, "a new section not at the end");
+    ++i;
+  }
+  Check(b.size() - tail - i == 1 && b[i] == TLine{keyLine, "\r\n"}, "the new key line is wrong");
+}
+
+const std::vector<std::string> kSections{"Font", "Form", "FONT", "\xD8\xF0\xE8\xF4\xF2", "a]b", "x y", ""};
+const std::vector<std::string> kKeys{"Size", "Name", "BkColor", "size", "\xC8\xEC\xFF", "a b", "#k", "k]"};
+const std::vector<std::string> kValues{
+    "14",     "-2147483633", "MS Sans Serif", "\xD8\xF0\xE8\xF4\xF2", "a=b", "v ;x", "\"x", "x'", "",
+    "[Form]", ";c"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider fdp(data, size);
+  const auto bufferSize = fdp.ConsumeIntegralInRange<std::size_t>(0, 2100);
+  // Integers come off the end of the input, so a seed is an INI file followed by a few choice bytes.
+  std::vector<std::uint8_t> selectors;
+  for (int i = 0; i < 12; ++i) selectors.push_back(fdp.ConsumeIntegral<std::uint8_t>());
+  const std::string file = fdp.ConsumeRemainingBytesAsString();
+  FuzzedDataProvider picks(selectors.data(), selectors.size());
+  const std::string section = Ordinary(Pick(picks, file, kSections, TKind::Section), TKind::Section);
+  const std::string key = Ordinary(Pick(picks, file, kKeys, TKind::Key), TKind::Key);
+  const std::string value = Ordinary(Pick(picks, file, kValues, TKind::Value), TKind::Value);
+  const std::string otherSection = Ordinary(Pick(picks, file, kSections, TKind::Section), TKind::Section);
+  const std::string otherKey = Ordinary(Pick(picks, file, kKeys, TKind::Key), TKind::Key);
+
+  gContext = "section [" + section + "] key [" + key + "] value [" + value + "] other [" + otherSection +
+             "] [" + otherKey + "]";
+  const std::string& path = FilePath();
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+  }
+  const auto u = [](const std::string& s) { return vcl::Cp1251ToUtf8(s); };
+
+  // Two defaults tell a present key from a missing one; the result respects the buffer either way.
+  const std::string one = vcl::GetPrivateProfileStringA(u(section), u(key), "\x01", bufferSize, path);
+  const std::string two = vcl::GetPrivateProfileStringA(u(section), u(key), "\x02", bufferSize, path);
+  Check(one == two || (one == (bufferSize > 1 ? "\x01" : "") && two == (bufferSize > 1 ? "\x02" : "")),
+        "a read depends on its default");
+  Check(vcl::Utf8ToCp1251(one).size() + 1 <= std::max<std::size_t>(bufferSize, 1),
+        "a read overran its buffer");
+  const std::string otherBefore =
+      vcl::GetPrivateProfileStringA(u(otherSection), u(otherKey), "\x01", 2048, path);
+
+  Check(vcl::WritePrivateProfileStringA(u(section), u(key), u(value), path),
+        "a write to a plain file failed");
+  const std::string after = ReadFile(path);
+  Check(vcl::GetPrivateProfileStringA(u(section), u(key), "\x01", 2048, path) == u(value),
+        "the value did not read back");
+  if (!(SameName(section, otherSection) && SameName(key, otherKey)))
+    Check(vcl::GetPrivateProfileStringA(u(otherSection), u(otherKey), "\x01", 2048, path) == otherBefore,
+          "a write changed another key");
+  CheckUntouchedLines(file, after, section, key, value);
+  return 0;
+}

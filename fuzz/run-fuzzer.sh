@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# run-fuzzer.sh FUZZER CORPUS SECONDS ARTIFACTS: fuzzes from a copy of CORPUS, so the source tree stays as
+# it is; a crashing input is kept in ARTIFACTS. Prints libFuzzer's closing figures.
+set -euo pipefail
+fuzzer=$1 corpus=$2 seconds=$3 artifacts=$4
+# On tmpfs when there is one (every write fsyncs); the fuzzer's own file goes there too, so that even a
+# crashed run leaves nothing behind.
+base=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+work=$(mktemp -d -p "$base" zormi-fuzz-run-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/corpus" "$artifacts"
+cp -r "$corpus"/. "$work/corpus"
+status=0
+TMPDIR="$work" "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$artifacts/" "$work/corpus" >"$work/log" 2>&1 || status=$?
+grep -E '^(#[0-9]+ +DONE|Done [0-9]+ runs|stat::number_of_executed_units|stat::peak_rss_mb|violation|==[0-9]+==ERROR)' \
+  "$work/log" || true
+if [ "$status" -ne 0 ]; then
+  tail -n 60 "$work/log"
+  exit "$status"
+fi
