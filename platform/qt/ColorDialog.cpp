@@ -1,0 +1,373 @@
+#include "ColorDialog.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "ModalDialog.h"
+#include "QtGraphics.h"
+
+namespace vcl {
+
+namespace {
+
+QString QtText(const char* text) { return QCoreApplication::translate("QColorDialog", text); }
+
+TColor ToTColor(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
+
+constexpr int kBasicColumns = 8, kBasicRows = 6;
+
+// Seven hues and a grey column, from light tints at the top to dark shades at the bottom.
+QColor BasicColor(int row, int column) {
+  static constexpr int kGreys[kBasicRows] = {255, 192, 160, 128, 64, 0};
+  static constexpr int kHues[kBasicColumns - 1] = {0, 30, 60, 120, 180, 240, 300};
+  static constexpr int kSat[kBasicRows] = {64, 128, 255, 255, 255, 255};
+  static constexpr int kVal[kBasicRows] = {255, 255, 255, 192, 128, 64};
+  if (column == kBasicColumns - 1) return QColor(kGreys[row], kGreys[row], kGreys[row]);
+  return QColor::fromHsv(kHues[column], kSat[row], kVal[row]);
+}
+
+// A clickable colour box; checked marks the selected custom box.
+class TSwatch : public QAbstractButton {
+ public:
+  explicit TSwatch(QColor color) : color_(color) {
+    setFixedSize(22, 18);
+    setFocusPolicy(Qt::TabFocus);
+  }
+  QColor Color() const { return color_; }
+  void SetColor(QColor color) {
+    color_ = color;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QRect r = rect().adjusted(2, 2, -3, -3);
+    p.fillRect(r, color_);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(r);
+    if (isChecked() || hasFocus()) {
+      p.setPen(QPen(palette().color(QPalette::WindowText), 1, isChecked() ? Qt::SolidLine : Qt::DotLine));
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+  }
+
+ private:
+  QColor color_;
+};
+
+// Hue from left to right, saturation from the top (full) to the bottom (none), at full value.
+class THueSatField : public QWidget {
+ public:
+  std::function<void(int hue, int sat)> OnPick;
+
+  THueSatField() { setFixedSize(200, 180); }
+  void SetMarker(int hue, int sat) {
+    hue_ = hue;
+    sat_ = sat;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (image_.isNull()) {
+      image_ = QImage(size(), QImage::Format_RGB32);
+      for (int y = 0; y < height(); ++y)
+        for (int x = 0; x < width(); ++x)
+          image_.setPixel(x, y, QColor::fromHsv(HueAt(x), SatAt(y), 255).rgb());
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+    const int x = hue_ * (width() - 1) / 359, y = (255 - sat_) * (height() - 1) / 255;
+    p.setPen(Qt::black);
+    p.drawLine(x - 8, y, x - 3, y);
+    p.drawLine(x + 3, y, x + 8, y);
+    p.drawLine(x, y - 8, x, y - 3);
+    p.drawLine(x, y + 3, x, y + 8);
+  }
+  void mousePressEvent(QMouseEvent* e) override { Pick(e->position().toPoint()); }
+  void mouseMoveEvent(QMouseEvent* e) override { Pick(e->position().toPoint()); }
+
+ private:
+  int HueAt(int x) const { return std::clamp(x, 0, width() - 1) * 359 / (width() - 1); }
+  int SatAt(int y) const { return 255 - std::clamp(y, 0, height() - 1) * 255 / (height() - 1); }
+  void Pick(QPoint at) {
+    if (OnPick) OnPick(HueAt(at.x()), SatAt(at.y()));
+  }
+
+  QImage image_;
+  int hue_ = 0, sat_ = 0;
+};
+
+// Value from the top (full) to the bottom (black) for the current hue and saturation.
+class TValueBar : public QWidget {
+ public:
+  std::function<void(int val)> OnPick;
+
+  TValueBar() { setFixedSize(24, 180); }
+  void SetColor(int hue, int sat, int val) {
+    hue_ = hue;
+    sat_ = sat;
+    val_ = val;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height() - 1);
+    g.setColorAt(0, QColor::fromHsv(hue_, sat_, 255));
+    g.setColorAt(1, Qt::black);
+    p.fillRect(QRect(0, 0, width() - 8, height()), g);
+    const int y = (255 - val_) * (height() - 1) / 255;
+    p.setBrush(palette().color(QPalette::WindowText));
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygon({QPoint(width() - 7, y), QPoint(width() - 1, y - 4), QPoint(width() - 1, y + 4)}));
+  }
+  void mousePressEvent(QMouseEvent* e) override { Pick(e->position().toPoint().y()); }
+  void mouseMoveEvent(QMouseEvent* e) override { Pick(e->position().toPoint().y()); }
+
+ private:
+  void Pick(int y) {
+    if (OnPick) OnPick(255 - std::clamp(y, 0, height() - 1) * 255 / (height() - 1));
+  }
+
+  int hue_ = 0, sat_ = 0, val_ = 0;
+};
+
+QSpinBox* SpinBox(const char* name, int max) {
+  auto* box = new QSpinBox;
+  box->setObjectName(name);
+  box->setRange(0, max);
+  return box;
+}
+
+}  // namespace
+
+struct TColorDialog::TWidgets {
+  QPointer<QDialog> dialog;
+  std::vector<TSwatch*> custom;
+  THueSatField* field = nullptr;
+  TValueBar* valueBar = nullptr;
+  QLabel* current = nullptr;
+  QSpinBox *hue = nullptr, *sat = nullptr, *val = nullptr, *red = nullptr, *green = nullptr, *blue = nullptr;
+  QLineEdit* html = nullptr;
+  TCustomColors pending;  // what OK hands back
+  QColor color;
+  int hsvHue = 0, hsvSat = 0, hsvVal = 0;  // kept apart so that grey and black keep their hue
+  int selectedCustom = 0;
+  bool updating = false;
+
+  TWidgets() { Build(); }
+  ~TWidgets() { delete dialog.data(); }
+
+  void Build();
+  void Load(TColor start, const TCustomColors& colors);
+  void SetHsv(int h, int s, int v);
+  void SetRgb(QColor c);
+  void Show();
+  void SelectCustom(int index);
+  void AddCustom();
+};
+
+void TColorDialog::TWidgets::Build() {
+  dialog = new QDialog;
+  dialog->setObjectName("colorDialog");
+  dialog->setWindowTitle(QtText("Select Color"));
+
+  auto* basicGrid = new QGridLayout;
+  basicGrid->setSpacing(0);
+  TSwatch* firstBasic = nullptr;
+  for (int row = 0; row < kBasicRows; ++row)
+    for (int column = 0; column < kBasicColumns; ++column) {
+      auto* swatch = new TSwatch(BasicColor(row, column));
+      swatch->setObjectName(QString("basic%1").arg(row * kBasicColumns + column));
+      QObject::connect(swatch, &QAbstractButton::clicked, dialog,
+                       [this, swatch] { SetRgb(swatch->Color()); });
+      basicGrid->addWidget(swatch, row, column);
+      if (!firstBasic) firstBasic = swatch;
+    }
+  auto* customGrid = new QGridLayout;
+  customGrid->setSpacing(0);
+  for (int i = 0; i < CustomColorCount; ++i) {
+    auto* swatch = new TSwatch(Qt::white);
+    swatch->setObjectName(QString("custom%1").arg(i));
+    swatch->setCheckable(true);
+    QObject::connect(swatch, &QAbstractButton::clicked, dialog, [this, i] {
+      SelectCustom(i);
+      SetRgb(custom[static_cast<std::size_t>(i)]->Color());
+    });
+    customGrid->addWidget(swatch, i / kBasicColumns, i % kBasicColumns);
+    custom.push_back(swatch);
+  }
+  auto* basicLabel = new QLabel(QtText("&Basic colors"));
+  basicLabel->setBuddy(firstBasic);
+  auto* customLabel = new QLabel(QtText("&Custom colors"));
+  customLabel->setBuddy(custom.front());
+  auto* left = new QVBoxLayout;
+  left->addWidget(basicLabel);
+  left->addLayout(basicGrid);
+  left->addWidget(customLabel);
+  left->addLayout(customGrid);
+  left->addStretch();
+
+  field = new THueSatField;
+  field->setObjectName("field");
+  field->OnPick = [this](int h, int s) { SetHsv(h, s, hsvVal); };
+  valueBar = new TValueBar;
+  valueBar->setObjectName("valueBar");
+  valueBar->OnPick = [this](int v) { SetHsv(hsvHue, hsvSat, v); };
+  current = new QLabel;
+  current->setObjectName("current");
+  current->setFixedSize(60, 60);
+  current->setAutoFillBackground(true);
+  current->setFrameShape(QFrame::Box);
+
+  hue = SpinBox("hue", 359);
+  sat = SpinBox("sat", 255);
+  val = SpinBox("val", 255);
+  red = SpinBox("red", 255);
+  green = SpinBox("green", 255);
+  blue = SpinBox("blue", 255);
+  html = new QLineEdit;
+  html->setObjectName("html");
+  html->setInputMask("\\#HHHHHH");
+  auto* numbers = new QGridLayout;
+  const struct {
+    const char* label;
+    QWidget* edit;
+    int row, column;
+  } cells[] = {{"Hu&e:", hue, 0, 0},     {"&Sat:", sat, 1, 0},   {"&Val:", val, 2, 0},  {"&Red:", red, 0, 2},
+               {"&Green:", green, 1, 2}, {"Bl&ue:", blue, 2, 2}, {"&HTML:", html, 3, 2}};
+  for (const auto& cell : cells) {
+    auto* label = new QLabel(QtText(cell.label));
+    label->setBuddy(cell.edit);
+    numbers->addWidget(label, cell.row, cell.column, Qt::AlignRight);
+    numbers->addWidget(cell.edit, cell.row, cell.column + 1);
+  }
+  for (QSpinBox* box : {hue, sat, val})
+    QObject::connect(box, &QSpinBox::valueChanged, dialog, [this] {
+      if (!updating) SetHsv(hue->value(), sat->value(), val->value());
+    });
+  for (QSpinBox* box : {red, green, blue})
+    QObject::connect(box, &QSpinBox::valueChanged, dialog, [this] {
+      if (!updating) SetRgb(QColor(red->value(), green->value(), blue->value()));
+    });
+  QObject::connect(html, &QLineEdit::textEdited, dialog, [this](const QString& text) {
+    if (text.size() == 7 && QColor::isValidColorName(text)) SetRgb(QColor::fromString(text));
+  });
+
+  auto* add = new QPushButton(QtText("&Add to Custom Colors"));
+  add->setObjectName("add");
+  QObject::connect(add, &QPushButton::clicked, dialog, [this] { AddCustom(); });
+
+  auto* editor = new QGridLayout;
+  editor->addWidget(field, 0, 0, 1, 2);
+  editor->addWidget(valueBar, 0, 2);
+  editor->addWidget(current, 1, 0, Qt::AlignTop);
+  editor->addLayout(numbers, 1, 1, 1, 2);
+  editor->addWidget(add, 2, 0, 1, 3);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+
+  auto* top = new QHBoxLayout;
+  top->addLayout(left);
+  top->addLayout(editor);
+  auto* all = new QVBoxLayout(dialog);
+  all->addLayout(top);
+  all->addWidget(buttons);
+}
+
+void TColorDialog::TWidgets::Load(TColor start, const TCustomColors& colors) {
+  pending = colors;
+  for (std::size_t i = 0; i < colors.size(); ++i)
+    custom[i]->SetColor(colors[i] ? ToQColor(*colors[i]) : QColor(Qt::white));
+  SelectCustom(0);
+  SetRgb(ToQColor(start));
+}
+
+void TColorDialog::TWidgets::SetHsv(int h, int s, int v) {
+  hsvHue = h;
+  hsvSat = s;
+  hsvVal = v;
+  color = QColor::fromHsv(h, s, v);
+  Show();
+}
+
+void TColorDialog::TWidgets::SetRgb(QColor c) {
+  color = c;
+  int h = 0, s = 0, v = 0;
+  c.getHsv(&h, &s, &v);
+  if (h >= 0) hsvHue = h;  // Qt gives -1 for greys: keep the last hue
+  hsvSat = s;
+  hsvVal = v;
+  Show();
+}
+
+void TColorDialog::TWidgets::Show() {
+  updating = true;
+  hue->setValue(hsvHue);
+  sat->setValue(hsvSat);
+  val->setValue(hsvVal);
+  red->setValue(color.red());
+  green->setValue(color.green());
+  blue->setValue(color.blue());
+  if (!html->hasFocus()) html->setText(color.name());
+  updating = false;
+  field->SetMarker(hsvHue, hsvSat);
+  valueBar->SetColor(hsvHue, hsvSat, hsvVal);
+  QPalette palette = current->palette();
+  palette.setColor(QPalette::Window, color);
+  current->setPalette(palette);
+}
+
+void TColorDialog::TWidgets::SelectCustom(int index) {
+  selectedCustom = index;
+  for (std::size_t i = 0; i < custom.size(); ++i) custom[i]->setChecked(static_cast<int>(i) == index);
+}
+
+void TColorDialog::TWidgets::AddCustom() {
+  const auto slot = static_cast<std::size_t>(selectedCustom);
+  custom[slot]->SetColor(color);
+  pending[slot] = ToTColor(color);
+  SelectCustom((selectedCustom + 1) % CustomColorCount);
+}
+
+TColorDialog::TColorDialog() = default;
+TColorDialog::~TColorDialog() = default;
+
+bool TColorDialog::Execute() {
+  if (!ui_) ui_ = std::make_unique<TWidgets>();
+  ui_->Load(Color, custom_);
+  const bool accepted = RunModal(ui_->dialog);
+  if (!ui_->dialog) {
+    ui_.reset();  // its owner was deleted while it ran and took the widgets along
+    return false;
+  }
+  if (!accepted) return false;
+  Color = ToTColor(ui_->color);
+  custom_ = ui_->pending;
+  return true;
+}
+
+}  // namespace vcl

@@ -1,0 +1,40 @@
+// The colour chooser, fully open: basic colours, 16 custom colours and the editor for any colour.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "Graphics.h"
+#include "System.h"
+
+namespace vcl {
+
+class TColorDialog : public TObject {
+ public:
+  static constexpr int CustomColorCount = 16;
+  using TCustomColors = std::array<std::optional<TColor>, CustomColorCount>;
+
+  TColorDialog();
+  ~TColorDialog() override;
+  TColorDialog(const TColorDialog&) = delete;
+  TColorDialog& operator=(const TColorDialog&) = delete;
+
+  TColor Color = clBlack;  // where the dialog starts (a system colour as its RGB value); after OK, RGB
+
+  // Shows the dialog modally over the active window (built on the first call). True on OK, with
+  // Color the chosen RGB colour and the custom colours as the user left them; false on Cancel, with
+  // both unchanged.
+  bool Execute();
+
+  // The custom colours of this object (RGB; empty slots show white). They start empty and live only
+  // as long as the object: nothing is read from or written to any file.
+  const TCustomColors& CustomColors() const { return custom_; }
+
+ private:
+  struct TWidgets;
+  std::unique_ptr<TWidgets> ui_;
+  TCustomColors custom_;
+};
+
+}  // namespace vcl

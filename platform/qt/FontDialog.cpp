@@ -1,0 +1,299 @@
+#include "FontDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+
+#include "ModalDialog.h"
+#include "QtGraphics.h"
+
+namespace vcl {
+
+namespace {
+
+struct TNamedColor {
+  const char* name;
+  TColor color;
+};
+constexpr std::array<TNamedColor, 16> kColors{{
+    {"Black", RGBColor(0, 0, 0)},
+    {"Maroon", RGBColor(128, 0, 0)},
+    {"Green", RGBColor(0, 128, 0)},
+    {"Olive", RGBColor(128, 128, 0)},
+    {"Navy", RGBColor(0, 0, 128)},
+    {"Purple", RGBColor(128, 0, 128)},
+    {"Teal", RGBColor(0, 128, 128)},
+    {"Gray", RGBColor(128, 128, 128)},
+    {"Silver", RGBColor(192, 192, 192)},
+    {"Red", RGBColor(255, 0, 0)},
+    {"Lime", RGBColor(0, 255, 0)},
+    {"Yellow", RGBColor(255, 255, 0)},
+    {"Blue", RGBColor(0, 0, 255)},
+    {"Fuchsia", RGBColor(255, 0, 255)},
+    {"Aqua", RGBColor(0, 255, 255)},
+    {"White", RGBColor(255, 255, 255)},
+}};
+
+struct TNamedCharset {
+  const char* name;
+  int charset;
+};
+constexpr std::array<TNamedCharset, 16> kScripts{{
+    {"Western", 0},
+    {"Central European", 238},
+    {"Cyrillic", 204},
+    {"Greek", 161},
+    {"Turkish", 162},
+    {"Hebrew", 177},
+    {"Arabic", 178},
+    {"Baltic", 186},
+    {"Vietnamese", 163},
+    {"Thai", 222},
+    {"Japanese", 128},
+    {"Hangul", 129},
+    {"CHINESE_GB2312", 134},
+    {"CHINESE_BIG5", 136},
+    {"Symbol", 2},
+    {"OEM/DOS", 255},
+}};
+
+constexpr std::array<int, 16> kSizes{8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+QString QtText(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
+
+QIcon Swatch(TColor color) {
+  QPixmap pixmap(16, 12);
+  pixmap.fill(ToQColor(color));
+  return QIcon(pixmap);
+}
+
+// Removes the entry that stood for a value outside the fixed list the last time.
+void DropExtra(QComboBox* box, int fixedCount) {
+  while (box->count() > fixedCount) box->removeItem(box->count() - 1);
+}
+
+// Selects the entry holding value, or a new entry at the end for a value the list lacks.
+void SelectValue(QComboBox* box, int fixedCount, int value, const QIcon& icon, const QString& extraText) {
+  DropExtra(box, fixedCount);
+  int index = box->findData(value);
+  if (index < 0) {
+    box->addItem(icon, extraText, value);
+    index = box->count() - 1;
+  }
+  box->setCurrentIndex(index);
+}
+
+}  // namespace
+
+struct TFontDialog::TWidgets {
+  QPointer<QDialog> dialog;
+  QListWidget* family = nullptr;
+  QListWidget* style = nullptr;
+  QLineEdit* size = nullptr;
+  QListWidget* sizes = nullptr;
+  QCheckBox* underline = nullptr;
+  QCheckBox* strikeout = nullptr;
+  QComboBox* color = nullptr;
+  QComboBox* script = nullptr;
+  QLabel* sample = nullptr;
+  QListWidgetItem* extraFamily = nullptr;  // the font's name when no installed family has it
+  int lastGoodSize = 8;
+
+  explicit TWidgets() { Build(); }
+  ~TWidgets() { delete dialog.data(); }
+
+  void Build();
+  void Load(const TFont& font);
+  bool SizeValue(int& points) const;
+  TFont Collect(TFont font) const;
+  void UpdateSample();
+  void TryAccept();
+};
+
+void TFontDialog::TWidgets::Build() {
+  dialog = new QDialog;
+  dialog->setObjectName("fontDialog");
+  dialog->setWindowTitle(QtText("QFontDialog", "Select Font"));
+
+  family = new QListWidget;
+  family->setObjectName("family");
+  family->addItems(QFontDatabase::families());
+  style = new QListWidget;
+  style->setObjectName("style");
+  const QString bold = QtText("QFontDatabase", "Bold"), italic = QtText("QFontDatabase", "Italic");
+  style->addItems({QtText("QFontDatabase", "Normal"), italic, bold, bold + ' ' + italic});
+  size = new QLineEdit;
+  size->setObjectName("size");
+  sizes = new QListWidget;
+  sizes->setObjectName("sizes");
+  for (int points : kSizes) sizes->addItem(QString::number(points));
+
+  auto* familyLabel = new QLabel(QtText("QFontDialog", "&Font"));
+  familyLabel->setBuddy(family);
+  auto* styleLabel = new QLabel(QtText("QFontDialog", "Font st&yle"));
+  styleLabel->setBuddy(style);
+  auto* sizeLabel = new QLabel(QtText("QFontDialog", "&Size"));
+  sizeLabel->setBuddy(size);
+
+  underline = new QCheckBox(QtText("QFontDialog", "&Underline"));
+  underline->setObjectName("underline");
+  strikeout = new QCheckBox(QtText("QFontDialog", "Stri&keout"));
+  strikeout->setObjectName("strikeout");
+  color = new QComboBox;
+  color->setObjectName("color");
+  for (const auto& c : kColors) color->addItem(Swatch(c.color), c.name, c.color);
+  auto* colorLabel = new QLabel("&Color:");
+  colorLabel->setBuddy(color);
+  auto* effects = new QGroupBox(QtText("QFontDialog", "Effects"));
+  auto* effectsLayout = new QVBoxLayout(effects);
+  effectsLayout->addWidget(strikeout);
+  effectsLayout->addWidget(underline);
+  effectsLayout->addWidget(colorLabel);
+  effectsLayout->addWidget(color);
+  effectsLayout->addStretch();
+
+  sample = new QLabel("AaBbYyZz");
+  sample->setObjectName("sample");
+  sample->setAlignment(Qt::AlignCenter);
+  sample->setFixedSize(220, 70);
+  auto* sampleBox = new QGroupBox(QtText("QFontDialog", "Sample"));
+  (new QVBoxLayout(sampleBox))->addWidget(sample);
+  script = new QComboBox;
+  script->setObjectName("script");
+  for (const auto& s : kScripts) script->addItem(s.name, s.charset);
+  auto* scriptLabel = new QLabel("Sc&ript:");
+  scriptLabel->setBuddy(script);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
+
+  auto* grid = new QGridLayout(dialog);
+  grid->addWidget(familyLabel, 0, 0);
+  grid->addWidget(styleLabel, 0, 1);
+  grid->addWidget(sizeLabel, 0, 2);
+  grid->addWidget(family, 1, 0, 2, 1);
+  grid->addWidget(style, 1, 1, 2, 1);
+  grid->addWidget(size, 1, 2);
+  grid->addWidget(sizes, 2, 2);
+  grid->addWidget(buttons, 1, 3, 2, 1, Qt::AlignTop);
+  grid->addWidget(effects, 3, 0);
+  auto* right = new QVBoxLayout;
+  right->addWidget(sampleBox);
+  right->addWidget(scriptLabel);
+  right->addWidget(script);
+  grid->addLayout(right, 3, 1, 1, 2);
+
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [this] { TryAccept(); });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  QObject::connect(sizes, &QListWidget::currentTextChanged, dialog, [this](const QString& text) {
+    if (!text.isEmpty() && text != size->text()) size->setText(text);
+  });
+  QObject::connect(size, &QLineEdit::textChanged, dialog, [this](const QString& text) {
+    const auto found = sizes->findItems(text.trimmed(), Qt::MatchExactly);
+    if (found.isEmpty())
+      sizes->setCurrentItem(nullptr);
+    else if (sizes->currentItem() != found.front())
+      sizes->setCurrentItem(found.front());
+    UpdateSample();
+  });
+  for (QListWidget* list : {family, style})
+    QObject::connect(list, &QListWidget::currentRowChanged, dialog, [this] { UpdateSample(); });
+  for (QCheckBox* box : {underline, strikeout})
+    QObject::connect(box, &QCheckBox::toggled, dialog, [this] { UpdateSample(); });
+  QObject::connect(color, &QComboBox::currentIndexChanged, dialog, [this] { UpdateSample(); });
+}
+
+void TFontDialog::TWidgets::Load(const TFont& font) {
+  delete extraFamily;
+  extraFamily = nullptr;
+  const QString name = QString::fromStdString(font.Name());
+  auto found = family->findItems(name, Qt::MatchExactly);
+  if (found.isEmpty()) {
+    extraFamily = new QListWidgetItem(name);
+    family->insertItem(0, extraFamily);
+    found = {extraFamily};
+  }
+  family->setCurrentItem(found.front());
+  family->scrollToItem(found.front(), QAbstractItemView::PositionAtTop);
+  style->setCurrentRow((font.Style.Contains(fsBold) ? 2 : 0) + (font.Style.Contains(fsItalic) ? 1 : 0));
+  lastGoodSize = font.Size();
+  size->setText(QString::number(font.Size()));
+  underline->setChecked(font.Style.Contains(fsUnderline));
+  strikeout->setChecked(font.Style.Contains(fsStrikeOut));
+  SelectValue(color, static_cast<int>(kColors.size()), font.Color, Swatch(font.Color), "Custom");
+  SelectValue(script, static_cast<int>(kScripts.size()), font.Charset, QIcon(),
+              font.Charset == DEFAULT_CHARSET ? QString("Default") : QString::number(font.Charset));
+  UpdateSample();
+}
+
+bool TFontDialog::TWidgets::SizeValue(int& points) const {
+  bool ok = false;
+  const int value = size->text().trimmed().toInt(&ok);
+  if (ok) points = value;
+  return ok;
+}
+
+TFont TFontDialog::TWidgets::Collect(TFont font) const {
+  if (const QListWidgetItem* item = family->currentItem()) font.SetName(item->text().toStdString());
+  const int styleRow = style->currentRow();
+  font.Style = {};
+  if (styleRow >= 2) font.Style.Include(fsBold);
+  if (styleRow == 1 || styleRow == 3) font.Style.Include(fsItalic);
+  if (underline->isChecked()) font.Style.Include(fsUnderline);
+  if (strikeout->isChecked()) font.Style.Include(fsStrikeOut);
+  int points = lastGoodSize;
+  SizeValue(points);
+  font.SetSize(points);
+  font.Color = color->currentData().toInt();
+  font.Charset = static_cast<TFontCharset>(script->currentData().toInt());
+  return font;
+}
+
+void TFontDialog::TWidgets::UpdateSample() {
+  const TFont font = Collect(TFont());
+  sample->setFont(ToQFont(font));
+  QPalette palette = sample->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(font.Color));
+  sample->setPalette(palette);
+}
+
+void TFontDialog::TWidgets::TryAccept() {
+  int points = 0;
+  if (SizeValue(points)) {
+    dialog->accept();
+    return;
+  }
+  size->setFocus();
+  size->selectAll();
+}
+
+TFontDialog::TFontDialog() = default;
+TFontDialog::~TFontDialog() = default;
+
+bool TFontDialog::Execute() {
+  if (!ui_) ui_ = std::make_unique<TWidgets>();
+  ui_->Load(Font);
+  const bool accepted = RunModal(ui_->dialog);
+  if (!ui_->dialog) {
+    ui_.reset();  // its owner was deleted while it ran and took the widgets along
+    return false;
+  }
+  if (accepted) Font = ui_->Collect(Font);
+  return accepted;
+}
+
+}  // namespace vcl

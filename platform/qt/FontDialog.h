@@ -1,0 +1,32 @@
+// The font chooser with effects: face, style, size, underline, strike-out, colour and script.
+#pragma once
+
+#include <memory>
+
+#include "Graphics.h"
+#include "System.h"
+
+namespace vcl {
+
+class TFontDialog : public TObject {
+ public:
+  TFontDialog();
+  ~TFontDialog() override;
+  TFontDialog(const TFontDialog&) = delete;
+  TFontDialog& operator=(const TFontDialog&) = delete;
+
+  TFont Font;  // what the dialog starts on and, after OK, what was chosen
+
+  // Shows the dialog modally over the active window (built, with the installed families, on the
+  // first call). True on OK, with Font set from the dialog; false on Cancel, with Font unchanged.
+  // Any whole number of points is accepted as the size; OK with a size that is no number keeps the
+  // dialog open. Whatever the user does not touch stays as it was, a colour outside the list or
+  // a family that is not installed included.
+  bool Execute();
+
+ private:
+  struct TWidgets;
+  std::unique_ptr<TWidgets> ui_;
+};
+
+}  // namespace vcl

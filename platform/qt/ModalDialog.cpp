@@ -1,0 +1,21 @@
+#include "ModalDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+
+namespace vcl {
+
+bool RunModal(QDialog* dialog) {
+  QWidget* owner = QApplication::activeWindow();
+  // The last dialog run can still count as active once hidden.
+  if (owner && (owner == dialog || !owner->isVisible())) owner = nullptr;
+  QPointer<QDialog> guard(dialog);
+  dialog->setParent(owner, dialog->windowFlags());
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  if (!guard) return false;
+  dialog->setParent(nullptr, dialog->windowFlags());
+  return accepted;
+}
+
+}  // namespace vcl

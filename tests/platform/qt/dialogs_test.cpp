@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+#include <functional>
+
+#include "Dialogs.h"
+
+namespace {
+
+template <typename T>
+T* Child(QWidget* dialog, const char* name) {
+  T* child = dialog->findChild<T*>(name);
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+void Click(QWidget* dialog, const char* name) { Child<QAbstractButton>(dialog, name)->click(); }
+
+// Runs drive on the dialog once it is open; drive ends it with OK or Cancel.
+void WhenOpen(std::function<void(QDialog*)> drive) {
+  QTimer::singleShot(0, [drive] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      ADD_FAILURE() << "no modal dialog";
+      return;
+    }
+    drive(dialog);
+    if (dialog->isVisible()) dialog->reject();  // a failed expectation must not hang the run
+  });
+}
+
+bool FontDialogExists() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "fontDialog") return true;
+  return false;
+}
+
+TEST(FontDialog, StartsOnTheClassicFontAndBuildsNothingBeforeItsFirstUse) {
+  const vcl::TFontDialog dlg;
+  EXPECT_EQ(dlg.Font.Name(), "MS Sans Serif");
+  EXPECT_EQ(dlg.Font.Height(), -11);
+  EXPECT_FALSE(FontDialogExists());
+}
+
+TEST(FontDialog, OkAnswersEveryChoice) {
+  vcl::TFontDialog dlg;
+  std::string face;
+  WhenOpen([&](QDialog* d) {
+    auto* family = Child<QListWidget>(d, "family");
+    EXPECT_GE(family->count(), QFontDatabase::families().size());
+    EXPECT_EQ(family->currentItem()->text(), "MS Sans Serif");
+    family->setCurrentRow(family->count() - 1);
+    face = family->currentItem()->text().toStdString();
+    Child<QListWidget>(d, "style")->setCurrentRow(3);
+    Child<QListWidget>(d, "sizes")->setCurrentRow(5);  // 14
+    Child<QCheckBox>(d, "underline")->setChecked(true);
+    Child<QCheckBox>(d, "strikeout")->setChecked(true);
+    auto* color = Child<QComboBox>(d, "color");
+    color->setCurrentIndex(color->findText("Red"));
+    auto* script = Child<QComboBox>(d, "script");
+    script->setCurrentIndex(script->findText("Cyrillic"));
+    Click(d, "ok");
+  });
+  ASSERT_TRUE(dlg.Execute());
+  EXPECT_EQ(dlg.Font.Name(), face.substr(0, 31));
+  EXPECT_EQ(dlg.Font.Size(), 14);
+  EXPECT_EQ(dlg.Font.Style,
+            (vcl::TFontStyles{vcl::fsBold, vcl::fsItalic, vcl::fsUnderline, vcl::fsStrikeOut}));
+  EXPECT_EQ(dlg.Font.Color, vcl::RGBColor(255, 0, 0));
+  EXPECT_EQ(dlg.Font.Charset, vcl::RUSSIAN_CHARSET);
+
+  WhenOpen([](QDialog* d) {  // the second run starts on the answer of the first
+    EXPECT_EQ(Child<QLineEdit>(d, "size")->text(), "14");
+    EXPECT_EQ(Child<QListWidget>(d, "style")->currentRow(), 3);
+    Click(d, "ok");
+  });
+  const vcl::TFont before = dlg.Font;
+  EXPECT_TRUE(dlg.Execute());
+  EXPECT_EQ(dlg.Font, before);
+}
+
+TEST(FontDialog, CancelLeavesTheFontAsItWas) {
+  vcl::TFontDialog dlg;
+  dlg.Font.SetSize(12);
+  dlg.Font.Style = {vcl::fsItalic};
+  const vcl::TFont before = dlg.Font;
+  WhenOpen([](QDialog* d) {
+    Child<QListWidget>(d, "family")->setCurrentRow(1);
+    Child<QLineEdit>(d, "size")->setText("30");
+    Child<QCheckBox>(d, "underline")->setChecked(true);
+    Child<QComboBox>(d, "color")->setCurrentIndex(3);
+    Click(d, "cancel");
+  });
+  EXPECT_FALSE(dlg.Execute());
+  EXPECT_EQ(dlg.Font, before);
+}
+
+TEST(FontDialog, UntouchedValuesOutsideItsListsStayExactlyAsTheyWere) {
+  const struct {
+    const char* name;
+    vcl::TColor color;
+    vcl::TFontCharset charset;
+    int size;
+  } rows[] = {
+      {"MS Sans Serif", vcl::clWindowText, vcl::DEFAULT_CHARSET, 8},
+      {"No Such Face Anywhere", vcl::RGBColor(1, 2, 3), 77, 13},
+      {"Another Missing Face", vcl::clBtnFace, vcl::ANSI_CHARSET, -3},
+  };
+  vcl::TFontDialog dlg;  // one object: what one run adds to its lists must not linger in the next
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    dlg.Font.SetName(row.name);
+    dlg.Font.Color = row.color;
+    dlg.Font.Charset = row.charset;
+    dlg.Font.SetSize(row.size);
+    const vcl::TFont before = dlg.Font;
+    WhenOpen([](QDialog* d) {
+      EXPECT_EQ(Child<QComboBox>(d, "color")->count(), 17);
+      EXPECT_LE(Child<QListWidget>(d, "family")->count(), QFontDatabase::families().size() + 1);
+      Click(d, "ok");
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_EQ(dlg.Font, before);
+  }
+}
+
+TEST(FontDialog, AcceptsAnyWholeSizeAndRefusesText) {
+  const struct {
+    const char* typed;
+    bool accepted;
+    int size;
+  } rows[] = {{"0", true, 0},    {"-7", true, -7}, {"5000", true, 5000},      {" 9 ", true, 9},
+              {"abc", false, 8}, {"", false, 8},   {"99999999999", false, 8}, {"8.5", false, 8}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    vcl::TFontDialog dlg;
+    bool stayedOpen = false;
+    WhenOpen([&](QDialog* d) {
+      Child<QLineEdit>(d, "size")->setText(row.typed);
+      Click(d, "ok");
+      stayedOpen = d->isVisible();
+      if (stayedOpen) Click(d, "cancel");
+    });
+    EXPECT_EQ(dlg.Execute(), row.accepted);
+    EXPECT_EQ(stayedOpen, !row.accepted);
+    EXPECT_EQ(dlg.Font.Size(), row.size);
+  }
+}
+
+TEST(FontDialog, RunsOverTheActiveWindowWithoutBelongingToIt) {
+  vcl::TFontDialog dlg;
+  {
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* parent = nullptr;
+    WhenOpen([&](QDialog* d) {
+      parent = d->parentWidget();
+      Click(d, "ok");
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_EQ(parent, &window);
+  }
+  WhenOpen([](QDialog* d) { Click(d, "ok"); });  // the window is gone; the dialog must not be
+  EXPECT_TRUE(dlg.Execute());
+}
+
+vcl::TRGB SpinRGB(QWidget* d) {
+  return {Child<QSpinBox>(d, "red")->value(), Child<QSpinBox>(d, "green")->value(),
+          Child<QSpinBox>(d, "blue")->value()};
+}
+
+void SetSpinRGB(QWidget* d, vcl::TRGB rgb) {
+  Child<QSpinBox>(d, "red")->setValue(rgb.r);
+  Child<QSpinBox>(d, "green")->setValue(rgb.g);
+  Child<QSpinBox>(d, "blue")->setValue(rgb.b);
+}
+
+TEST(ColorDialog, StartsOnTheGivenColourAndAnswersRGB) {
+  const struct {
+    vcl::TColor given;
+    vcl::TRGB shown;
+  } rows[] = {{vcl::clBtnFace, {192, 192, 192}},
+              {vcl::clWindowText, {0, 0, 0}},
+              {vcl::SystemColor(24), {255, 255, 225}},
+              {vcl::RGBColor(10, 20, 30), {10, 20, 30}},
+              {0x12345678, {0x78, 0x56, 0x34}}};
+  vcl::TColorDialog dlg;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.given);
+    dlg.Color = row.given;
+    vcl::TRGB shown{};
+    WhenOpen([&](QDialog* d) {
+      shown = SpinRGB(d);
+      Click(d, "ok");
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_EQ(shown, row.shown);
+    EXPECT_EQ(dlg.Color, vcl::RGBColor(row.shown.r, row.shown.g, row.shown.b));
+  }
+}
+
+TEST(ColorDialog, OkAnswersTheChosenColourAndCancelKeepsTheOldOne) {
+  vcl::TColorDialog dlg;
+  dlg.Color = vcl::clBtnFace;
+  WhenOpen([](QDialog* d) {
+    SetSpinRGB(d, {200, 100, 50});
+    Click(d, "cancel");
+  });
+  EXPECT_FALSE(dlg.Execute());
+  EXPECT_EQ(dlg.Color, vcl::clBtnFace);
+
+  WhenOpen([](QDialog* d) {
+    SetSpinRGB(d, {200, 100, 50});
+    Click(d, "ok");
+  });
+  EXPECT_TRUE(dlg.Execute());
+  EXPECT_EQ(dlg.Color, vcl::RGBColor(200, 100, 50));
+
+  WhenOpen([](QDialog* d) {
+    Click(d, "basic16");  // the pure red of the basic colours
+    Click(d, "ok");
+  });
+  EXPECT_TRUE(dlg.Execute());
+  EXPECT_EQ(dlg.Color, vcl::RGBColor(255, 0, 0));
+
+  WhenOpen([](QDialog* d) {
+    Child<QSpinBox>(d, "hue")->setValue(120);
+    Child<QSpinBox>(d, "sat")->setValue(255);
+    Child<QSpinBox>(d, "val")->setValue(128);
+    Click(d, "ok");
+  });
+  EXPECT_TRUE(dlg.Execute());
+  EXPECT_EQ(dlg.Color, vcl::RGBColor(0, 128, 0));
+}
+
+TEST(ColorDialog, CustomColoursLastForTheObjectOnly) {
+  vcl::TColorDialog dlg;
+  for (const auto& slot : dlg.CustomColors()) EXPECT_FALSE(slot.has_value());
+
+  WhenOpen([](QDialog* d) {
+    Click(d, "custom2");
+    SetSpinRGB(d, {1, 2, 3});
+    Click(d, "add");
+    SetSpinRGB(d, {4, 5, 6});
+    Click(d, "add");  // the next box, 3
+    Click(d, "ok");
+  });
+  ASSERT_TRUE(dlg.Execute());
+  EXPECT_EQ(dlg.CustomColors()[2], vcl::RGBColor(1, 2, 3));
+  EXPECT_EQ(dlg.CustomColors()[3], vcl::RGBColor(4, 5, 6));
+  EXPECT_FALSE(dlg.CustomColors()[0].has_value());
+
+  vcl::TRGB offered{};
+  WhenOpen([&](QDialog* d) {  // the other colour command's run sees them; Cancel drops its own
+    Click(d, "custom3");
+    offered = SpinRGB(d);
+    Click(d, "custom0");
+    Click(d, "add");
+    Click(d, "cancel");
+  });
+  EXPECT_FALSE(dlg.Execute());
+  EXPECT_EQ(offered, (vcl::TRGB{4, 5, 6}));
+  EXPECT_FALSE(dlg.CustomColors()[0].has_value());
+
+  const vcl::TColorDialog fresh;
+  for (const auto& slot : fresh.CustomColors()) EXPECT_FALSE(slot.has_value());
+  vcl::TColorDialog other;
+  WhenOpen([&](QDialog* d) {
+    Click(d, "custom3");
+    offered = SpinRGB(d);
+    Click(d, "ok");
+  });
+  EXPECT_TRUE(other.Execute());
+  EXPECT_EQ(offered, (vcl::TRGB{255, 255, 255}));
+}
+
+TEST(Dialogs, WriteNoFileAnywhere) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const char* vars[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"};
+  std::vector<QByteArray> saved;
+  for (const char* var : vars) {
+    saved.push_back(qgetenv(var));
+    qputenv(var, (home.path() + "/" + var).toUtf8());
+  }
+  {
+    vcl::TColorDialog colors;
+    WhenOpen([](QDialog* d) {
+      SetSpinRGB(d, {9, 8, 7});
+      Click(d, "add");
+      Click(d, "ok");
+    });
+    EXPECT_TRUE(colors.Execute());
+    vcl::TFontDialog fonts;
+    WhenOpen([](QDialog* d) { Click(d, "ok"); });
+    EXPECT_TRUE(fonts.Execute());
+  }
+  QCoreApplication::processEvents();
+  QStringList written;
+  for (QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+       it.hasNext();)
+    written << it.next();
+  EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
+  for (std::size_t i = 0; i < std::size(vars); ++i)
+    saved[i].isNull() ? qunsetenv(vars[i]) : qputenv(vars[i], saved[i]);
+}
+
+bool HasLabel(QWidget* d, const QString& text) {
+  for (const auto* label : d->findChildren<QLabel*>())
+    if (label->text() == text) return true;
+  for (const auto* button : d->findChildren<QAbstractButton*>())
+    if (button->text() == text) return true;
+  return false;
+}
+
+TEST(Dialogs, SpeakTheDesktopsLanguageThroughQtsTranslations) {
+  QTranslator russian;
+  if (!russian.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    GTEST_SKIP() << "Qt's Russian translation is not installed";
+  QCoreApplication::installTranslator(&russian);
+  QString fontTitle, colorTitle;
+  std::vector<QString> missing;
+  const auto expect = [&](QDialog* d, std::initializer_list<const char*> texts) {
+    for (const char* text : texts)
+      if (!HasLabel(d, QString::fromUtf8(text))) missing.push_back(QString::fromUtf8(text));
+  };
+  vcl::TFontDialog fonts;
+  WhenOpen([&](QDialog* d) {
+    fontTitle = d->windowTitle();
+    expect(d, {"&Шрифт", "&Начертание", "&Размер", "П&одчёркнутый", "Зачёр&кнутый", "Отмена"});
+    Click(d, "cancel");
+  });
+  fonts.Execute();
+  vcl::TColorDialog colors;
+  WhenOpen([&](QDialog* d) {
+    colorTitle = d->windowTitle();
+    expect(d, {"&Основные цвета", "&Пользовательские цвета", "&Добавить к пользовательским цветам",
+               "&Тон:", "&Красный:", "С&иний:"});
+    Click(d, "cancel");
+  });
+  colors.Execute();
+  QCoreApplication::removeTranslator(&russian);
+  EXPECT_EQ(fontTitle, "Выбор шрифта");
+  EXPECT_EQ(colorTitle, "Выбор цвета");
+  EXPECT_TRUE(missing.empty()) << QStringList(missing.begin(), missing.end()).join(", ").toStdString();
+}
+
+}  // namespace
