@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -220,6 +221,22 @@ TEST(ImageList, AMissingFileOrIndexGivesANullImage) {
   EXPECT_TRUE(list.Icon(-1).isNull());
   EXPECT_TRUE(list.Icon(2).isNull());
   EXPECT_FALSE(list.Icon(1).isNull());
+}
+
+// Also run on a screen at twice the scale (see components.cmake).
+TEST(ImageList, RendersAtTheScreensPixelRatio) {
+  const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+  }
+  vcl::TImageList list;
+  list.Width = list.Height = 20;
+  list.Root = ZORMI_SOURCE_DIR "/ui/resources/";
+  list.Images = {"icons/font.svg"};
+  const QPixmap pixmap = list.Pixmap(0);
+  EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
+  EXPECT_EQ(pixmap.size(), QSize(20, 20) * ratio);
+  EXPECT_EQ(list.Icon(0).pixmap(QSize(20, 20), 1.0).size(), QSize(20, 20));
 }
 
 }  // namespace
