@@ -40,6 +40,9 @@ class TForm::TWidget : public QWidget {
     }
   }
 
+  // Centred before the window manager's frame was known: centre again once it is.
+  void RecentreWhenFramed() { recentre_ = true; }
+
  protected:
   void paintEvent(QPaintEvent* event) override {
     EnsureImage();
@@ -77,16 +80,20 @@ class TForm::TWidget : public QWidget {
 
   void contextMenuEvent(QContextMenuEvent* event) override {
     // The mouse's request is served on the right button's press, so only the keyboard's is left.
-    if (event->reason() == QContextMenuEvent::Mouse) return;
-    const QPoint corner = mapToGlobal(QPoint(0, 0));
-    if (form_.popupMenu_ != nullptr) RunHandler([&] { form_.popupMenu_->Popup(corner.x(), corner.y()); });
+    if (event->reason() != QContextMenuEvent::Mouse) PopupAtCorner();
   }
 
   void keyPressEvent(QKeyEvent* event) override {
     bool handled = false;
     if (form_.popupMenu_ != nullptr)
       RunHandler([&] { handled = form_.popupMenu_->IsShortCut(event->key(), event->modifiers()); });
-    if (!handled) QWidget::keyPressEvent(event);
+    if (handled) return;
+    // Qt turns the context-menu key into no request of its own here.
+    if (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) {
+      PopupAtCorner();
+      return;
+    }
+    QWidget::keyPressEvent(event);
   }
 
   void closeEvent(QCloseEvent* event) override {
@@ -107,6 +114,11 @@ class TForm::TWidget : public QWidget {
     copying_ = true;
     repaint(area);
     copying_ = false;
+  }
+
+  void PopupAtCorner() {
+    const QPoint corner = mapToGlobal(QPoint(0, 0));
+    if (form_.popupMenu_ != nullptr) RunHandler([&] { form_.popupMenu_->Popup(corner.x(), corner.y()); });
   }
 
   void Press(QMouseEvent* event, bool dbl) {
@@ -150,11 +162,7 @@ class TForm::TWidget : public QWidget {
   static int Y(const QMouseEvent* event) { return static_cast<int>(std::floor(event->position().y())); }
 
   TForm& form_;
-
- public:
   bool recentre_ = false;  // centred before the frame was known
-
- private:
   bool painting_ = false;  // inside OnPaint: the paint event copies the image itself
   bool copying_ = false;   // our own repaint, which only copies
   bool drawn_ = false;     // OnPaint has drawn the image since it was made
@@ -193,7 +201,7 @@ void TForm::Show() {
     if (OnShow) RunHandler([this] { OnShow(this); });
     if (centreOnShow_) {
       Centre();
-      widget_->recentre_ = true;
+      widget_->RecentreWhenFramed();
     }
   }
   widget_->show();

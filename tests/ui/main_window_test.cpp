@@ -232,11 +232,11 @@ TEST(Window, TheRightButtonAndTheMenuKeyOpenTheMenuAndKeysGoToItsShortcuts) {
   QTest::mousePress(w.Widget(), Qt::RightButton, {}, QPoint(120, 185));
   QTest::mouseRelease(w.Widget(), Qt::RightButton, {}, QPoint(120, 185));
   QTest::keyClick(w.Widget(), Qt::Key_F5);
-  QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), corner);
-  QApplication::sendEvent(w.Widget(), &key);
+  QTest::keyClick(w.Widget()->windowHandle(), Qt::Key_Menu);
   const auto xy = [](QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
-  EXPECT_EQ(menu.calls, (std::vector<std::string>{"popup " + xy(at), "key " + std::to_string(Qt::Key_F5),
-                                                  "popup " + xy(corner)}));
+  EXPECT_EQ(menu.calls,
+            (std::vector<std::string>{"popup " + xy(at), "key " + std::to_string(Qt::Key_F5),
+                                      "key " + std::to_string(Qt::Key_Menu), "popup " + xy(corner)}));
   EXPECT_EQ(Board.At(4, 4), 0);  // the right click moved nothing
   w.form.SetPopupMenu(nullptr);
 }
