@@ -112,7 +112,7 @@ struct TFontDialog::TWidgets {
   QListWidgetItem* extraFamily = nullptr;  // the font's name when no installed family has it
   int lastGoodSize = 8;
 
-  explicit TWidgets() { Build(); }
+  TWidgets() { Build(); }
   ~TWidgets() { delete dialog.data(); }
 
   void Build();
