@@ -1,6 +1,7 @@
 #include "MainWin.h"
 
 #include <QFile>
+#include <stdexcept>
 
 #include "ExePath.h"
 #include "Settings.h"
