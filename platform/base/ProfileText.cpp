@@ -1,6 +1,5 @@
 #include "ProfileText.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "Cp1251.h"
@@ -8,7 +7,17 @@
 namespace vcl {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A'; }
+// Space, tab, vertical tab, form feed and 0x1A, looked up rather than compared: the scan below runs
+// over every line of the file for every key, and the program's default build is unoptimised.
+struct TBlankTable {
+  bool Of[256] = {};
+  constexpr TBlankTable() {
+    for (unsigned char c : {' ', '\t', '\v', '\f', '\x1A'}) Of[c] = true;
+  }
+};
+constexpr TBlankTable kBlank;
+
+bool IsBlank(char c) { return kBlank.Of[static_cast<unsigned char>(c)]; }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -24,78 +33,77 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// One line: its text without the line end, and the offset where the next line starts.
-struct TLine {
-  std::size_t Begin, End, Next;
-};
-
-// Walks the lines of a text; lines end with LF, CRLF or a lone CR. memchr keeps large files quick.
-class TLineScanner {
- public:
-  explicit TLineScanner(std::string_view text)
-      : text_(text), nextLf_(Find('\n', 0)), nextCr_(Find('\r', 0)) {}
-
-  bool Done() const { return pos_ >= text_.size(); }
-
-  TLine Next() {
-    if (nextLf_ < pos_) nextLf_ = Find('\n', pos_);
-    if (nextCr_ < pos_) nextCr_ = Find('\r', pos_);
-    const std::size_t end = std::min(nextLf_, nextCr_);
-    std::size_t next = end;
-    if (end < text_.size()) next += (end == nextCr_ && nextLf_ == end + 1 && nextLf_ < text_.size()) ? 2 : 1;
-    const TLine line{pos_, end, next};
-    pos_ = next;
-    return line;
-  }
-
- private:
-  std::size_t Find(char c, std::size_t from) const {
-    if (from >= text_.size()) return text_.size();
-    const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
-  }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  std::size_t nextLf_, nextCr_;
-};
+// The offset of the first c at or after from, or size when there is none.
+std::size_t FindByte(const char* data, std::size_t size, char c, std::size_t from) {
+  if (from >= size) return size;
+  const void* hit = std::memchr(data + from, c, size - from);
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data) : size;
+}
 
 struct TLocation {
   bool SectionFound = false;
   std::size_t InsertAt = 0;  // where a new key line of the section goes
   bool KeyFound = false;
-  TLine KeyLine{};
-  std::string_view KeyName;  // as spelled in the file
-  std::string_view Value;    // trimmed, quotes still on
+  std::size_t KeyLineBegin = 0, KeyLineEnd = 0;  // the key's line, without its line end
+  std::string_view KeyName;                      // as spelled in the file
+  std::string_view Value;                        // trimmed, quotes still on
 };
 
 TLocation Locate(std::string_view text, std::string_view section, std::string_view key) {
   TLocation loc;
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  // The next LF and CR, each searched again only once the scan has passed it.
+  std::size_t nextLf = FindByte(data, size, '\n', 0), nextCr = FindByte(data, size, '\r', 0);
   bool inSection = false;
-  for (TLineScanner lines(text); !lines.Done();) {
-    const TLine line = lines.Next();
-    const std::string_view content = Trim(text.substr(line.Begin, line.End - line.Begin));
-    if (content.empty() || content.front() == ';') continue;
+  std::size_t pos = 0;
+  while (pos < size) {
+    if (!inSection) {
+      // Only a header can matter here: go straight to the next "[" with nothing but blanks before it on
+      // its line. pos is always the start of a line.
+      std::size_t open = FindByte(data, size, '[', pos), start;
+      for (;; open = FindByte(data, size, '[', open + 1)) {
+        if (open == size) return loc;
+        start = open;
+        while (start > pos && kBlank.Of[static_cast<unsigned char>(data[start - 1])]) --start;
+        if (start == pos || data[start - 1] == '\n' || data[start - 1] == '\r') break;
+      }
+      pos = start;
+    }
+    // Lines end with LF, CRLF or a lone CR.
+    if (nextLf < pos) nextLf = FindByte(data, size, '\n', pos);
+    if (nextCr < pos) nextCr = FindByte(data, size, '\r', pos);
+    const std::size_t lineBegin = pos, lineEnd = nextLf < nextCr ? nextLf : nextCr;
+    pos = lineEnd;
+    if (pos < size) pos += (data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n') ? 2 : 1;
+
+    std::size_t b = lineBegin;
+    while (b < lineEnd && kBlank.Of[static_cast<unsigned char>(data[b])]) ++b;
+    if (b == lineEnd || data[b] == ';') continue;
+    if (!inSection && data[b] != '[') continue;
+    const std::string_view content = Trim(text.substr(b, lineEnd - b));
     if (content.front() == '[') {
-      const auto close = content.rfind(']');
-      if (close != std::string_view::npos) {
+      std::size_t close = content.size() - 1;
+      while (close > 0 && content.data()[close] != ']') --close;
+      if (close > 0) {
         // The first matching section is the only one looked at.
         if (inSection) break;
         if (SameName(Trim(content.substr(1, close - 1)), section)) {
           inSection = loc.SectionFound = true;
-          loc.InsertAt = line.Next;
+          loc.InsertAt = pos;
         }
         continue;
       }
+      if (!inSection) continue;
     }
-    if (!inSection) continue;
     const auto eq = content.find('=');
     if (eq == std::string_view::npos) continue;
-    loc.InsertAt = line.Next;
+    loc.InsertAt = pos;
     const std::string_view name = Trim(content.substr(0, eq));
     if (SameName(name, key)) {
       loc.KeyFound = true;
-      loc.KeyLine = line;
+      loc.KeyLineBegin = lineBegin;
+      loc.KeyLineEnd = lineEnd;
       loc.KeyName = name;
       loc.Value = Trim(content.substr(eq + 1));
       break;
@@ -126,9 +134,9 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
   std::string out;
   out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
   if (loc.KeyFound) {
-    out.append(text.substr(0, loc.KeyLine.Begin));
+    out.append(text.substr(0, loc.KeyLineBegin));
     out.append(loc.KeyName).append("=").append(value);
-    out.append(text.substr(loc.KeyLine.End));
+    out.append(text.substr(loc.KeyLineEnd));
   } else if (loc.SectionFound) {
     out.append(text.substr(0, loc.InsertAt));
     // The section's last line may be the file's last, without a line end of its own.
