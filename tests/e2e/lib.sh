@@ -16,21 +16,13 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A display number no other server holds.
+# A private X server on a display number it picks itself, so tests can run side by side.
 start_x() {
-  local n
-  for n in $(seq 100 199); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    if xdpyinfo >/dev/null 2>&1; then
-      break
-    fi
-    kill "$XVFB_PID" 2>/dev/null || true
-  done
-  xdpyinfo >/dev/null 2>&1 || fail "no X server"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+  [ -s "$WORK/display" ] || fail "no X server"
+  export DISPLAY=":$(head -1 "$WORK/display")"
   export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
   export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache" \
     XDG_DATA_HOME="$WORK/home/.local/share" XDG_RUNTIME_DIR="$WORK/runtime"
