@@ -98,7 +98,8 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes, const mod
   const std::string dir = DirectoryOf(path);
   const auto slash = path.rfind('/');
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = dir + "/." + base + ".XXXXXX";
+  // A prefix of the name is enough to tell whose temporary it is, and keeps it within NAME_MAX.
+  std::string temp = dir + "/." + base.substr(0, 64) + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   const bool written =

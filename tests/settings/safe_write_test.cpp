@@ -36,6 +36,14 @@ TEST(SafeWrite, FailsWithoutCreatingAnything) {
   EXPECT_EQ(ReadBytes(dir.File("Zormi.ini/inside")), "y");
 }
 
+TEST(SafeWrite, LongestFileNameCanBeWritten) {
+  TempDir dir;
+  const std::string path = dir.File(std::string(251, 'z') + ".ini");  // NAME_MAX is 255
+  ASSERT_TRUE(vcl::WritePrivateProfileStringA("Font", "Size", "14", path));
+  EXPECT_EQ(ReadBytes(path), "[Font]\r\nSize=14\r\n");
+  EXPECT_EQ(dir.Entries().size(), 1u);
+}
+
 TEST(SafeWrite, FifoNeitherBlocksNorIsReplaced) {
   TempDir dir;
   const std::string path = dir.File("Zormi.ini");
