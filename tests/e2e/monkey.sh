@@ -12,11 +12,12 @@ while [ "$actions" -lt 4000 ] && [ "$SECONDS" -lt "$deadline" ]; do
   cmd=()
   for _ in $(seq 100); do
     x=$((X + RANDOM % 200)) y=$((Y + RANDOM % 200))
+    # xdotool's click waits about 100 ms; mousedown and mouseup do not.
     case $((RANDOM % 20)) in
       0) cmd+=(key F5) ;;
-      1) cmd+=(mousemove "$x" "$y" click 3 sleep 0.02 key Escape) ;;  # open the menu, close it
+      1) cmd+=(mousemove "$x" "$y" mousedown 3 mouseup 3 sleep 0.02 key Escape) ;;  # open the menu, close it
       2 | 3) cmd+=(mousemove "$x" "$y" mousedown 1 mousemove "$((X + RANDOM % 200))" "$((Y + RANDOM % 200))" mouseup 1) ;;
-      *) cmd+=(mousemove "$x" "$y" click 1) ;;
+      *) cmd+=(mousemove "$x" "$y" mousedown 1 mouseup 1) ;;
     esac
     actions=$((actions + 1))
   done
