@@ -17,4 +17,4 @@ ZORMI_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-d
   fonts-dejavu-core)
 # What the tests need on top.
 ZORMI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps x11-utils imagemagick wmctrl openbox desktop-file-utils appstream)
+  xvfb xauth xdotool x11-apps x11-utils imagemagick wmctrl openbox desktop-file-utils appstream x11vnc)
