@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
 # Builds Zormi and runs every test. Installs what is missing first (Debian 12).
-set -euo pipefail
+#   ./test.sh             the build in build/: unit, window, install, fault and end-to-end tests,
+#                         then the INI fuzzer in a clang tree of its own (build-fuzz/)
+#   ./test.sh --sanitize  the unit and window tests built with AddressSanitizer and
+#                         UndefinedBehaviorSanitizer, in build-sanitize/
+set -uo pipefail
 cd "$(dirname "$0")"
+mode=${1:-}
+case $mode in "" | --sanitize) ;; *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;; esac
 source scripts/deps.sh
-zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}"
-
+zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" || exit 1
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+failed=0
+
+if [ "$mode" = --sanitize ]; then
+  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZORMI_SANITIZE=ON -DZORMI_WITH_BENCH=OFF >/dev/null &&
+    cmake --build build-sanitize -j"$jobs" || exit 1
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # The end-to-end and install tests run the real program and tools, not the sanitized code paths.
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE 'e2e' -E '^install\.' || failed=1
+  exit $failed
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null && cmake --build build -j"$jobs" || exit 1
+ctest --test-dir build --output-on-failure -j"$jobs" || failed=1
 
 # The INI layer's fuzzer, in a clang tree of its own; -V shows how many inputs it ran.
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$jobs"
-if ctest --test-dir build-fuzz --output-on-failure -V >build-fuzz/ctest.log 2>&1; then
+if CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON >/dev/null && cmake --build build-fuzz -j"$jobs" &&
+  ctest --test-dir build-fuzz --output-on-failure -V >build-fuzz/ctest.log 2>&1; then
   grep -E '^[0-9]+: (Done|stat::number)|tests passed' build-fuzz/ctest.log
 else
-  cat build-fuzz/ctest.log
-  exit 1
+  cat build-fuzz/ctest.log 2>/dev/null
+  failed=1
 fi
+exit $failed
