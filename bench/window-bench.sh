@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Start-up, peak memory and new-game drawing of Zormi, side by side with sgt-puzzles' Fifteen,
 # measured from outside the programs on a private Xvfb screen, interleaved run by run.
-# Usage: bench/window-bench.sh [RUNS]   (default 15; build/zormi must exist)
+# Usage: bench/window-bench.sh [RUNS]   (default 15). Builds its own optimised tree, build-bench/,
+# since Fifteen is an optimised Debian build too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
 source scripts/deps.sh
-zormi_install_missing xvfb xauth sgt-puzzles libx11-dev libxdamage-dev libxtst-dev gcc python3
-[ -x build/zormi ] || { echo "build/zormi is missing: run ./test.sh or cmake --build build first" >&2; exit 1; }
+zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" xvfb xauth sgt-puzzles libx11-dev libxdamage-dev libxtst-dev \
+  gcc python3
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZORMI_WITH_TESTS=OFF -DZORMI_WITH_BENCH=OFF >/dev/null
+cmake --build build-bench -j"$(nproc)" --target zormi >/dev/null
 first_frame_src=${FIRST_FRAME_SRC:-../shared/tools/first-frame.c}
 [ -f "$first_frame_src" ] || { echo "first-frame.c not found (set FIRST_FRAME_SRC)" >&2; exit 1; }
 
@@ -15,13 +18,14 @@ work=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cc -O2 "$first_frame_src" -o "$work/first-frame" -lX11 -lXdamage
 cc -O2 bench/newgame-frames.c -o "$work/newgame-frames" -lX11 -lXdamage -lXtst
-mkdir "$work/zormi" && cp build/zormi "$work/zormi/"
+mkdir "$work/zormi" && cp build-bench/zormi "$work/zormi/"
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
-export DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+export DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Warm the fontconfig cache and the page cache for both programs.
 "$work/first-frame" -k -q 300 -- "$work/zormi/zormi" >/dev/null
 "$work/first-frame" -k -q 300 -- /usr/games/sgt-fifteen >/dev/null
