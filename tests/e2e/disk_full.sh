@@ -25,18 +25,9 @@ else
   cp "$WORK/Zormi.ini" "$APP_DIR/Zormi.ini"
   # The limit ends a process with SIGXFSZ unless it is ignored; ignored, the write fails (EFBIG).
   ulimit_kb=$((size_kb / 2))
-  start_app_limited() {
-    (trap '' XFSZ; ulimit -f "$ulimit_kb"; exec env QT_QPA_PLATFORM=xcb "$APP_DIR/zormi") >"$WORK/app.log" 2>&1 &
-    APP_PID=$!
-  }
-  start_app_limited
-  for _ in $(seq 100); do
-    WIN=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -1) || true
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
-  [ -n "$WIN" ] || fail "the window did not appear"
-  sleep 0.5
+  (trap '' XFSZ; ulimit -f "$ulimit_kb"; exec env QT_QPA_PLATFORM=xcb "$APP_DIR/zormi") >"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+  wait_window
 fi
 echo "disk full by $how"
 original=$(md5sum <"$WORK/Zormi.ini")

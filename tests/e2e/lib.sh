@@ -42,6 +42,11 @@ cp "$ZORMI_BIN" "$APP_DIR/zormi"
 start_app() {
   QT_QPA_PLATFORM=xcb "$APP_DIR/zormi" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
+  wait_window
+}
+
+# Waits for the window of APP_PID and activates it; sets WIN.
+wait_window() {
   WIN=
   for _ in $(seq 100); do
     WIN=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -1) || true
