@@ -1,7 +1,12 @@
 #include "MainWin.h"
 
 #include <QFile>
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "ExePath.h"
 #include "Settings.h"
@@ -23,19 +28,117 @@ vcl::TFormObject ReadMainWinDescription() {
   return vcl::ParseFormDescription(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
+const vcl::TFormObject& Component(const vcl::TFormObject& form, std::string_view name,
+                                  std::string_view className) {
+  for (const vcl::TFormObject& child : form.Children)
+    if (child.Name == name && child.ClassName == className) return child;
+  throw std::runtime_error("The main window's description has no " + std::string(className) + " " +
+                           std::string(name));
+}
+
+int IntProperty(const vcl::TFormObject& object, const char* name) {
+  const std::string* text = object.Property(name);
+  if (text == nullptr) return 0;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size())
+    throw std::runtime_error(object.Name + "." + name + ": a number expected, not '" + *text + "'");
+  return value;
+}
+
+// The words of a set property such as "[cdFullOpen, cdAnyColor]"; throws for a word that is not
+// offered, since the component could not honour it.
+std::vector<std::string> SetProperty(const vcl::TFormObject& object, const char* name,
+                                     std::initializer_list<std::string_view> offered) {
+  std::vector<std::string> words;
+  const std::string* text = object.Property(name);
+  if (text == nullptr) return words;
+  std::string_view rest(*text);
+  if (rest.starts_with('[')) rest.remove_prefix(1);
+  if (rest.ends_with(']')) rest.remove_suffix(1);
+  while (!rest.empty()) {
+    const std::size_t comma = std::min(rest.find(','), rest.size());
+    std::string_view word = rest.substr(0, comma);
+    rest.remove_prefix(std::min(comma + 1, rest.size()));
+    while (word.starts_with(' ')) word.remove_prefix(1);
+    while (word.ends_with(' ')) word.remove_suffix(1);
+    if (word.empty()) continue;
+    if (std::find(offered.begin(), offered.end(), word) == offered.end())
+      throw std::runtime_error(object.Name + "." + name + ": '" + std::string(word) + "' is not supported");
+    words.emplace_back(word);
+  }
+  return words;
+}
+
+bool Has(const std::vector<std::string>& words, std::string_view word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 }  // namespace
 
 TMainFrm::TMainFrm() : core::TGameFlow(Board, *this, RandomCoin), NumberFont(Canvas.Font) {
   Methods.Notify = {{"FormShow", [this](vcl::TObject* s) { FormShow(s); }},
                     {"FormPaint", [this](vcl::TObject* s) { FormPaint(s); }},
                     {"NewGame", [this](vcl::TObject* s) { NewGame(s); }},
-                    {"ExitMIClick", [this](vcl::TObject* s) { ExitMIClick(s); }}};
+                    {"ExitMIClick", [this](vcl::TObject* s) { ExitMIClick(s); }},
+                    {"NewFont", [this](vcl::TObject* s) { NewFont(s); }},
+                    {"NewBkColor", [this](vcl::TObject* s) { NewBkColor(s); }},
+                    {"NewBlockColor", [this](vcl::TObject* s) { NewBlockColor(s); }},
+                    {"GameDefault", [this](vcl::TObject* s) { GameDefault(s); }}};
   Methods.Mouse = {{"FormMouseDown", [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x,
                                             int y) { FormMouseDown(s, b, sh, x, y); }},
                    {"FormMouseUp", [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x,
                                           int y) { FormMouseUp(s, b, sh, x, y); }}};
   Methods.Close = {{"FormClose", [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); }}};
   ReadDescription(ReadMainWinDescription());
+  ReadComponents();
+}
+
+void TMainFrm::ReadComponents() {
+  const vcl::TFormObject& form = Description();
+
+  const vcl::TFormObject& fontDlg = Component(form, "FontDlg", "TFontDialog");
+  vcl::ReadFontProperties(fontDlg, FontDlg.Font);
+  // The dialog always offers the effects; the size limits count only with fdLimitSize, as on the
+  // original platform.
+  if (Has(SetProperty(fontDlg, "Options", {"fdEffects", "fdLimitSize"}), "fdLimitSize")) {
+    FontDlg.MinFontSize = IntProperty(fontDlg, "MinFontSize");
+    FontDlg.MaxFontSize = IntProperty(fontDlg, "MaxFontSize");
+  }
+  if (const std::string* device = fontDlg.Property("Device"); device && *device != "fdScreen")
+    throw std::runtime_error("FontDlg.Device: '" + *device + "' is not supported");
+
+  // The colour dialog is always fully open and takes any colour.
+  SetProperty(Component(form, "ColorDlg", "TColorDialog"), "Options", {"cdFullOpen", "cdAnyColor"});
+
+  const vcl::TFormObject& imageList = Component(form, "ImageList", "TImageList");
+  ImageList = vcl::TImageList::FromDescription(imageList);
+
+  const vcl::TFormObject& popupMenu = Component(form, "PopupMenu", "TPopupMenu");
+  if (const std::string* images = popupMenu.Property("Images"); images && *images != imageList.Name)
+    throw std::runtime_error("PopupMenu.Images: no image list named '" + *images + "'");
+  // Only the items' data: the Qt menu and its icons wait for the first popup.
+  PopupMenu.Items = std::move(vcl::TPopupMenu::FromDescription(
+                                  popupMenu,
+                                  [this](const std::string& name) {
+                                    const vcl::TNotifyEvent* method = FindMethod(name);
+                                    return method ? *method : vcl::TMenuClickEvent();
+                                  },
+                                  nullptr)
+                                  ->Items);
+  PopupMenu.Images = &ImageList;
+  const std::pair<vcl::TMenuItem**, const char*> items[] = {{&N2, "N2"}, {&N5, "N5"}, {&N6, "N6"},
+                                                            {&N1, "N1"}, {&N3, "N3"}, {&N4, "N4"},
+                                                            {&N7, "N7"}, {&N8, "N8"}, {&N9, "N9"}};
+  for (auto [item, name] : items) {
+    *item = PopupMenu.Find(name);
+    if (*item == nullptr) throw std::runtime_error(std::string("PopupMenu has no item ") + name);
+  }
+
+  if (const std::string* menu = form.Property("PopupMenu")) {
+    if (*menu != popupMenu.Name) throw std::runtime_error("PopupMenu: no menu named '" + *menu + "'");
+    SetPopupMenu(&PopupMenu);
+  }
 }
 
 TMainFrm::~TMainFrm() { Board.SetPainter(nullptr); }
@@ -68,9 +171,42 @@ void TMainFrm::FormMouseUp(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftS
   MouseUp(Button, X, Y);
 }
 
+void TMainFrm::NewFont(vcl::TObject*) {
+  FontDlg.Font = NumberFont;
+  if (!FontDlg.Execute()) return;
+  NumberFont = FontDlg.Font;
+  PaintBoard();
+}
+
 void TMainFrm::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   // Without a settings file (start-up ended early) there is nothing to write to.
   if (SettingsFile) settings::SaveSettings(*SettingsFile, NumberFont, BkColor, BlockColor);
+}
+
+void TMainFrm::NewBkColor(vcl::TObject*) {
+  ColorDlg.Color = BkColor;
+  if (!ColorDlg.Execute()) return;
+  BkColor = ColorDlg.Color;
+  PaintBoard();
+}
+
+void TMainFrm::NewBlockColor(vcl::TObject*) {
+  ColorDlg.Color = BlockColor;
+  if (!ColorDlg.Execute()) return;
+  BlockColor = ColorDlg.Color;
+  LightColor = LightenColor(BlockColor);
+  PaintBoard();
+}
+
+void TMainFrm::GameDefault(vcl::TObject*) {
+  NumberFont.Color = vcl::clBlack;
+  NumberFont.SetSize(8);
+  NumberFont.SetName("MS Sans Serif");
+  NumberFont.Style = {};
+  BkColor = vcl::clBtnFace;
+  BlockColor = vcl::clBtnFace;
+  LightColor = LightenColor(BlockColor);
+  PaintBoard();
 }
 
 void TMainFrm::DrawCell(core::TCellIndex col, core::TCellIndex row) {

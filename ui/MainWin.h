@@ -6,16 +6,29 @@
 #include <string>
 
 #include "Board.h"
+#include "Dialogs.h"
 #include "Form.h"
 #include "GameFlow.h"
+#include "ImageList.h"
 #include "IniFiles.h"
+#include "Menus.h"
 
 // TGameHost comes before TGameFlow: the game flow is given the finished host.
 class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFlow {
  public:
-  // Builds the window from its description (the resource MainWin.dfm); shows nothing yet.
+  // Builds the window and its components from its description (the resource MainWin.dfm); shows
+  // nothing yet, and leaves the Qt menu, the icons and the dialogs' widgets to their first use.
+  // Throws std::runtime_error for a component, item or handler the description names but the
+  // window lacks, or a dialog option the dialogs do not offer.
   TMainFrm();
   ~TMainFrm() override;
+
+  vcl::TFontDialog FontDlg;
+  vcl::TColorDialog ColorDlg;  // one object for both colour commands, so they share custom colours
+  vcl::TPopupMenu PopupMenu;
+  vcl::TMenuItem *N2 = nullptr, *N5 = nullptr, *N6 = nullptr, *N1 = nullptr, *N3 = nullptr, *N4 = nullptr,
+                 *N7 = nullptr, *N8 = nullptr, *N9 = nullptr;  // items of PopupMenu
+  vcl::TImageList ImageList;
 
   // PressedCol, PressedRow and GameOver come from TGameFlow.
   vcl::TColor BkColor = vcl::clBtnFace;     // the gap
@@ -34,11 +47,18 @@ class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFl
   void ExitMIClick(vcl::TObject* Sender);
   void FormMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
   void FormMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+  // The font dialog on a copy of NumberFont; OK takes all of its font and redraws the board, Cancel
+  // changes and draws nothing.
   void NewFont(vcl::TObject* Sender);
   // Writes the look to the settings file; an error there keeps the window open.
   void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+  // The colour dialog on BkColor; OK takes the colour and redraws, Cancel changes and draws nothing.
   void NewBkColor(vcl::TObject* Sender);
+  // The colour dialog on BlockColor; OK takes the colour, derives LightColor and redraws, Cancel
+  // changes and draws nothing.
   void NewBlockColor(vcl::TObject* Sender);
+  // The default look without asking: black 8-point "MS Sans Serif" numbers with no style, clBtnFace
+  // gap and tiles; redraws the board.
   void GameDefault(vcl::TObject* Sender);
 
   // A gap as a flat BkColor cell, a tile as a raised button with its number.
@@ -46,6 +66,10 @@ class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFl
   void PaintBoard() override;
   void Beep() override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
+
+ private:
+  // FontDlg, ColorDlg, ImageList, PopupMenu and its items from the description; attaches the menu.
+  void ReadComponents();
 };
 
 // The colour of a tile's lit edges for its face colour.

@@ -111,6 +111,7 @@ struct TFontDialog::TWidgets {
   QLabel* sample = nullptr;
   QListWidgetItem* extraFamily = nullptr;  // the font's name when no installed family has it
   int lastGoodSize = 8;
+  int minSize = 0, maxSize = 0;  // 0: that end open
 
   TWidgets() { Build(); }
   ~TWidgets() { delete dialog.data(); }
@@ -273,7 +274,7 @@ void TFontDialog::TWidgets::UpdateSample() {
 
 void TFontDialog::TWidgets::TryAccept() {
   int points = 0;
-  if (SizeValue(points)) {
+  if (SizeValue(points) && (minSize == 0 || points >= minSize) && (maxSize == 0 || points <= maxSize)) {
     dialog->accept();
     return;
   }
@@ -286,6 +287,8 @@ TFontDialog::~TFontDialog() = default;
 
 bool TFontDialog::Execute() {
   if (!ui_) ui_ = std::make_unique<TWidgets>();
+  ui_->minSize = MinFontSize;
+  ui_->maxSize = MaxFontSize;
   ui_->Load(Font);
   const bool accepted = RunModal(ui_->dialog);
   if (!ui_->dialog) {

@@ -16,12 +16,15 @@ class TFontDialog : public TObject {
   TFontDialog& operator=(const TFontDialog&) = delete;
 
   TFont Font;  // what the dialog starts on and, after OK, what was chosen
+  // The sizes in points that OK accepts, ends included; 0 leaves that end open.
+  int MinFontSize = 0;
+  int MaxFontSize = 0;
 
   // Shows the dialog modally over the active window (built, with the installed families, on the
   // first call). True on OK, with Font set from the dialog; false on Cancel, with Font unchanged.
-  // Any whole number of points is accepted as the size; OK with a size that is no number keeps the
-  // dialog open. Whatever the user does not touch stays as it was, a colour outside the list or
-  // a family that is not installed included.
+  // Any whole number of points within the limits is accepted as the size; OK with a size that is
+  // no number or lies outside them keeps the dialog open. Whatever the user does not touch stays
+  // as it was, a colour outside the list or a family that is not installed included.
   bool Execute();
 
  private:

@@ -268,6 +268,22 @@ TColor StringToColor(const std::string& text) {
   return ToInt(text);
 }
 
+void ReadFontProperties(const TFormObject& object, TFont& font) {
+  const auto prop = [&object](std::string_view name) { return object.Property(name); };
+  if (const auto* v = prop("Font.Charset")) font.Charset = ToCharset(*v);
+  if (const auto* v = prop("Font.Color")) font.Color = StringToColor(*v);
+  if (const auto* v = prop("Font.Height")) font.SetHeight(ToInt(*v));
+  if (const auto* v = prop("Font.Size")) font.SetSize(ToInt(*v));
+  if (const auto* v = prop("Font.Name")) font.SetName(*v);
+  if (const auto* v = prop("Font.Style")) {
+    TFontStyles styles;
+    for (auto [word, style] : {std::pair{"fsBold", fsBold}, std::pair{"fsItalic", fsItalic},
+                               std::pair{"fsUnderline", fsUnderline}, std::pair{"fsStrikeOut", fsStrikeOut}})
+      if (SetHas(*v, word)) styles.Include(style);
+    font.Style = styles;
+  }
+}
+
 void TForm::ReadDescription(TFormObject description) {
   description_ = std::move(description);
   const TFormObject& d = description_;
@@ -294,18 +310,7 @@ void TForm::ReadDescription(TFormObject description) {
     widget_->EnsureImage();
   }
 
-  if (const auto* v = prop("Font.Charset")) Canvas.Font.Charset = ToCharset(*v);
-  if (const auto* v = prop("Font.Color")) Canvas.Font.Color = StringToColor(*v);
-  if (const auto* v = prop("Font.Height")) Canvas.Font.SetHeight(ToInt(*v));
-  if (const auto* v = prop("Font.Size")) Canvas.Font.SetSize(ToInt(*v));
-  if (const auto* v = prop("Font.Name")) Canvas.Font.SetName(*v);
-  if (const auto* v = prop("Font.Style")) {
-    TFontStyles styles;
-    for (auto [word, style] : {std::pair{"fsBold", fsBold}, std::pair{"fsItalic", fsItalic},
-                               std::pair{"fsUnderline", fsUnderline}, std::pair{"fsStrikeOut", fsStrikeOut}})
-      if (SetHas(*v, word)) styles.Include(style);
-    Canvas.Font.Style = styles;
-  }
+  ReadFontProperties(d, Canvas.Font);
   if (const auto* v = prop("Icon")) {
     const QString path = ":/" + QString::fromStdString(*v);
     if (QFile::exists(path)) widget_->setWindowIcon(QIcon(path));

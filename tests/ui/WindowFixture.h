@@ -1,13 +1,20 @@
 // A main window with its own settings file and the message box, beep and error box replaced by
-// recorders.
+// recorders; helpers that drive its live menu and the modal boxes it opens.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +42,17 @@ class TWindow {
         });
     win::SetMessageBeepHook([this](win::UINT type) { calls.push_back("beep " + std::to_string(type)); });
     vcl::SetErrorBoxHook([this](const std::string& text, const std::string&) { errors.push_back(text); });
+    const auto show = form.Canvas.OnChange;
+    form.Canvas.OnChange = [this, show](const QRect& area) {
+      if (!painting_) ++drawn;
+      if (show) show(area);
+    };
+    const auto paint = form.OnPaint;
+    form.OnPaint = [this, paint](vcl::TObject* sender) {
+      painting_ = true;
+      paint(sender);
+      painting_ = false;
+    };
   }
   ~TWindow() {
     win::SetMessageBoxHook({});
@@ -55,11 +73,89 @@ class TWindow {
     return Widget()->screen()->grabWindow(Widget()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
   }
 
+  // Presses and releases the right button at the client point (x, y), which opens the live menu.
+  void RightClick(QPoint at = QPoint(100, 100)) {
+    QTest::mousePress(Widget(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Widget(), Qt::RightButton, {}, at);
+  }
+  // A key pressed and released as the window system delivers it to the window.
+  void Key(Qt::Key key) { QTest::keyClick(Widget()->windowHandle(), key); }
+
   QTemporaryDir dir;
   std::vector<std::string> calls;   // beeps and questions, in order
   std::vector<std::string> errors;  // texts of error boxes
   int answer = win::IDNO;
+  int drawn = 0;  // drawing calls on the canvas outside paint events
   TMainFrm form;
+
+ private:
+  bool painting_ = false;
 };
+
+// Runs drive on the popup menu once it is open; whatever popup is left open afterwards is closed, so
+// a failed expectation cannot hang the run.
+inline void WhenMenuOpen(std::function<void(QMenu*)> drive) {
+  QTimer::singleShot(0, [drive] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+      ADD_FAILURE() << "no popup menu";
+    else
+      drive(menu);
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  });
+}
+
+// The action by this name among the menu's own actions, or nullptr.
+inline QAction* MenuAction(QMenu* menu, const QString& name) {
+  for (QAction* action : menu->actions())
+    if (action->objectName() == name) return action;
+  ADD_FAILURE() << "no menu item " << name.toStdString();
+  return nullptr;
+}
+
+// Opens each submenu on the path and clicks its last item, as a user does.
+inline void ClickMenuPath(QMenu* menu, const QStringList& path) {
+  for (const QString& name : path) {
+    QAction* action = MenuAction(menu, name);
+    if (action == nullptr) return;
+    if (action->menu() == nullptr) {
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+      return;
+    }
+    menu->setActiveAction(action);
+    menu = action->menu();
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
+      ADD_FAILURE() << "submenu " << name.toStdString() << " did not open";
+      return;
+    }
+  }
+}
+
+// Runs drive on the next modal box once it is up, however many event loops open before it; a box
+// still open afterwards is rejected, so a failed expectation cannot hang the run.
+inline void WhenModalOpen(std::function<void(QWidget*)> drive, int triesLeft = 300) {
+  QTimer::singleShot(10, [drive, triesLeft] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) {
+      if (triesLeft > 0)
+        WhenModalOpen(drive, triesLeft - 1);
+      else
+        ADD_FAILURE() << "no modal box opened";
+      return;
+    }
+    drive(modal);
+    if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
+  });
+}
+
+// Chooses the item at path in the menu opened by a right click and, when drive is given, drives
+// the modal box that the item opens. Returns once the item's handler has run.
+inline void RunCommand(TWindow& w, const QStringList& path, std::function<void(QWidget*)> drive = {}) {
+  WhenMenuOpen([path, drive](QMenu* menu) {
+    if (drive) WhenModalOpen(drive);
+    ClickMenuPath(menu, path);
+  });
+  w.RightClick();
+}
 
 }  // namespace ui_testing

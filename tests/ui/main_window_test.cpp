@@ -153,6 +153,7 @@ TEST_P(Click, MovesOnlyOnAReleaseInThePressedTile) {
   const ClickCase& c = GetParam();
   TWindow w;
   w.Show();
+  if (c.button == Qt::RightButton) ui_testing::WhenMenuOpen([](QMenu*) {});  // the press opens the menu
   QTest::mousePress(w.Widget(), c.button, {}, QPoint(c.px, c.py));
   QTest::mouseRelease(w.Widget(), c.button, {}, QPoint(c.rx, c.ry));
   EXPECT_EQ(Board.At(4, 4) != 0, c.moves);
