@@ -210,6 +210,8 @@ void TMainFrm::GameDefault(vcl::TObject*) {
 }
 
 void TMainFrm::DrawCell(core::TCellIndex col, core::TCellIndex row) {
+  // The cell reaches the screen complete, in one copy, as soon as it is drawn.
+  const vcl::TCanvasBatch batch(Canvas);
   const int L = (col - 1) * core::CellSize, T = (row - 1) * core::CellSize;
   const int tile = Board.At(col, row);
   if (tile == 0) {

@@ -107,4 +107,20 @@ void TCanvas::SetSize(int width, int height, qreal devicePixelRatio, TColor back
   image_.fill(ToQColor(background));
 }
 
+void TCanvas::Changed(const QRect& r) {
+  if (r.isEmpty()) return;
+  if (batch_ > 0) {
+    pending_ |= r;
+    return;
+  }
+  if (OnChange) OnChange(r);
+}
+
+void TCanvas::EndBatch() {
+  if (--batch_ > 0 || pending_.isEmpty()) return;
+  const QRect r = pending_;
+  pending_ = QRect();
+  if (OnChange) OnChange(r);
+}
+
 }  // namespace vcl

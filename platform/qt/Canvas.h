@@ -66,21 +66,37 @@ class TCanvas {
   // colour that fills it; its old content is dropped.
   void SetSize(int width, int height, qreal devicePixelRatio, TColor background);
   const QImage& Image() const { return image_; }
-  // Called after each drawing call with the logical area it may have changed.
+  // Called after each drawing call with the logical area it may have changed; inside a batch,
+  // once when the outermost batch ends, with the union of the areas.
   std::function<void(const QRect&)> OnChange;
+  void BeginBatch() { ++batch_; }
+  void EndBatch();
 
  private:
   void Fill(const QRect& r, TColor color);
-  void Changed(const QRect& r) {
-    if (OnChange && !r.isEmpty()) OnChange(r);
-  }
+  void Changed(const QRect& r);
   const QFont& DrawnFont();
 
   QImage image_;
+  int batch_ = 0;
+  QRect pending_;  // changed inside the current batch
   TPoint penPos_{0, 0};
   std::optional<TFont> drawnFor_;  // the font that font_ and metrics_ were made from
   QFont font_;
   std::optional<QFontMetrics> metrics_;
+};
+
+// Gathers the drawing calls of its lifetime into one change, so that a figure drawn by several
+// calls reaches the screen in one copy, complete.
+class TCanvasBatch {
+ public:
+  explicit TCanvasBatch(TCanvas& canvas) : canvas_(canvas) { canvas_.BeginBatch(); }
+  ~TCanvasBatch() { canvas_.EndBatch(); }
+  TCanvasBatch(const TCanvasBatch&) = delete;
+  TCanvasBatch& operator=(const TCanvasBatch&) = delete;
+
+ private:
+  TCanvas& canvas_;
 };
 
 }  // namespace vcl

@@ -74,12 +74,20 @@ class TForm::TWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override { Press(event, false); }
   void mouseDoubleClickEvent(QMouseEvent* event) override { Press(event, true); }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (const auto button = Button(event->button()); button && form_.OnMouseUp)
+    const auto button = Button(event->button());
+    if (!button) return;
+    if (form_.OnMouseUp)
       RunHandler([&] { form_.OnMouseUp(&form_, *button, Shift(event, false), X(event), Y(event)); });
+    // The menu opens on the release: opened on the press, it appears under the pointer before the
+    // release, which Qt may then take as a choice of the item there.
+    if (*button == mbRight && form_.popupMenu_ != nullptr) {
+      const QPoint at = event->globalPosition().toPoint();
+      RunHandler([&] { form_.popupMenu_->Popup(at.x(), at.y()); });
+    }
   }
 
   void contextMenuEvent(QContextMenuEvent* event) override {
-    // The mouse's request is served on the right button's press, so only the keyboard's is left.
+    // The mouse's request is served on the right button's release, so only the keyboard's is left.
     if (event->reason() != QContextMenuEvent::Mouse) PopupAtCorner();
   }
 
@@ -126,10 +134,6 @@ class TForm::TWidget : public QWidget {
     if (!button) return;
     if (form_.OnMouseDown)
       RunHandler([&] { form_.OnMouseDown(&form_, *button, Shift(event, dbl), X(event), Y(event)); });
-    if (*button == mbRight && form_.popupMenu_ != nullptr) {
-      const QPoint at = event->globalPosition().toPoint();
-      RunHandler([&] { form_.popupMenu_->Popup(at.x(), at.y()); });
-    }
   }
 
   static std::optional<TMouseButton> Button(Qt::MouseButton b) {

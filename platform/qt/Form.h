@@ -56,7 +56,7 @@ class TForm : public TObject {
   void SetClientWidth(int width);
   void SetClientHeight(int height);
 
-  // The context menu: the right button's press opens it at the pointer, the keyboard's
+  // The context menu: the right button's release opens it at the pointer, the keyboard's
   // context-menu key at the client area's top-left corner; every key press is offered to its
   // shortcuts first. nullptr: none.
   void SetPopupMenu(TContextMenu* menu) { popupMenu_ = menu; }

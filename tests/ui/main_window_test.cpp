@@ -133,6 +133,7 @@ TEST(Window, AClickOnTile15SlidesItIntoTheGap) {
   QTest::mouseClick(w.Widget(), Qt::LeftButton, {}, QPoint(120, 185));
   EXPECT_EQ(Board.At(3, 4), 0);
   EXPECT_EQ(Board.At(4, 4), 15);
+  EXPECT_EQ(w.drawn, 2) << "each of the two cells reaches the screen in one copy";
   const QImage img = w.Screen();
   EXPECT_EQ(img.pixel(100, 150), Grey);  // (3, 4) is now the gap
   ExpectTileEdges(img, 4, 4, Grey, White);
@@ -153,7 +154,7 @@ TEST_P(Click, MovesOnlyOnAReleaseInThePressedTile) {
   const ClickCase& c = GetParam();
   TWindow w;
   w.Show();
-  if (c.button == Qt::RightButton) ui_testing::WhenMenuOpen([](QMenu*) {});  // the press opens the menu
+  if (c.button == Qt::RightButton) ui_testing::WhenMenuOpen([](QMenu*) {});  // the release opens the menu
   QTest::mousePress(w.Widget(), c.button, {}, QPoint(c.px, c.py));
   QTest::mouseRelease(w.Widget(), c.button, {}, QPoint(c.rx, c.ry));
   EXPECT_EQ(Board.At(4, 4) != 0, c.moves);
@@ -231,6 +232,7 @@ TEST(Window, TheRightButtonAndTheMenuKeyOpenTheMenuAndKeysGoToItsShortcuts) {
   const QPoint corner = w.Widget()->mapToGlobal(QPoint(0, 0));
   const QPoint at = w.Widget()->mapToGlobal(QPoint(120, 185));
   QTest::mousePress(w.Widget(), Qt::RightButton, {}, QPoint(120, 185));
+  EXPECT_TRUE(menu.calls.empty()) << "the menu opens on the release, not the press";
   QTest::mouseRelease(w.Widget(), Qt::RightButton, {}, QPoint(120, 185));
   QTest::keyClick(w.Widget(), Qt::Key_F5);
   QTest::keyClick(w.Widget()->windowHandle(), Qt::Key_Menu);

@@ -65,6 +65,26 @@ TEST(Canvas, FillRectLeavesOutTheRightAndBottomEdges) {
   EXPECT_EQ(s.changes[0], QRect(2, 3, 4, 5));
 }
 
+TEST(Canvas, ABatchReportsItsChangesOnceWhenTheOutermostEnds) {
+  Surface s;
+  s.canvas.FillRect(vcl::Rect(0, 0, 5, 5));
+  ASSERT_EQ(s.changes.size(), 1u);
+  {
+    const vcl::TCanvasBatch outer(s.canvas);
+    s.canvas.FillRect(vcl::Rect(10, 10, 20, 20));
+    {
+      const vcl::TCanvasBatch inner(s.canvas);
+      s.canvas.MoveTo(30, 40);
+      s.canvas.LineTo(40, 40);
+    }
+    EXPECT_EQ(s.changes.size(), 1u) << "nothing reported before the outermost batch ends";
+  }
+  ASSERT_EQ(s.changes.size(), 2u);
+  EXPECT_EQ(s.changes[1], QRect(QPoint(10, 10), QPoint(39, 40)));
+  { const vcl::TCanvasBatch empty(s.canvas); }
+  EXPECT_EQ(s.changes.size(), 2u) << "a batch that drew nothing reports nothing";
+}
+
 TEST(Canvas, RectangleOutlinesOnTheInnerEdgesAndFillsTheInside) {
   Surface s;
   s.canvas.Brush.Color = Red;
