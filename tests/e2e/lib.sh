@@ -58,6 +58,13 @@ wait_window() {
   xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
 }
 
+# Sets X, Y to the client area's position on the screen (xdotool's own reading is off under a
+# window manager's frame).
+client_origin() {
+  X=$(xwininfo -id "$WIN" | sed -n 's/^ *Absolute upper-left X: *//p')
+  Y=$(xwininfo -id "$WIN" | sed -n 's/^ *Absolute upper-left Y: *//p')
+}
+
 # Waits up to 10 s for the program to end; fails if it does not.
 wait_exit() {
   for _ in $(seq 100); do

@@ -9,7 +9,7 @@ area_sum() {
   xwd -root -silent >"$WORK/root.xwd"
   /usr/bin/convert "xwd:$WORK/root.xwd" -crop "120x120+$1+$2" -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
+client_origin
 px=$((X + 60)) py=$((Y + 60))
 before=$(area_sum "$((px + 2))" "$((py + 2))")
 xdotool mousemove "$px" "$py" click 3

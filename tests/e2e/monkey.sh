@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 start_x
 start_app
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
+client_origin
 RANDOM=2026
 actions=0
 deadline=$((SECONDS + 50))
@@ -13,10 +13,12 @@ while [ "$actions" -lt 4000 ] && [ "$SECONDS" -lt "$deadline" ]; do
   for _ in $(seq 100); do
     x=$((X + RANDOM % 200)) y=$((Y + RANDOM % 200))
     # xdotool's click waits about 100 ms; mousedown and mouseup do not.
-    case $((RANDOM % 20)) in
+    case $((RANDOM % 40)) in
       0) cmd+=(key F5) ;;
-      1) cmd+=(mousemove "$x" "$y" mousedown 3 mouseup 3 sleep 0.02 key Escape) ;;  # open the menu, close it
-      2 | 3) cmd+=(mousemove "$x" "$y" mousedown 1 mousemove "$((X + RANDOM % 200))" "$((Y + RANDOM % 200))" mouseup 1) ;;
+      # Open the menu, then close it with a click on the bare desktop: an Esc that arrived before
+      # the menu had opened would close the program instead.
+      1) cmd+=(mousemove "$x" "$y" mousedown 3 mouseup 3 sleep 0.05 mousemove 1000 740 mousedown 1 mouseup 1) ;;
+      2 | 3 | 4 | 5) cmd+=(mousemove "$x" "$y" mousedown 1 mousemove "$((X + RANDOM % 200))" "$((Y + RANDOM % 200))" mouseup 1) ;;
       *) cmd+=(mousemove "$x" "$y" mousedown 1 mouseup 1) ;;
     esac
     actions=$((actions + 1))
@@ -24,8 +26,14 @@ while [ "$actions" -lt 4000 ] && [ "$SECONDS" -lt "$deadline" ]; do
   xdotool "${cmd[@]}" || fail "xdotool failed"
   kill -0 "$APP_PID" 2>/dev/null || fail "the program died after $actions actions"
 done
-xdotool keyup Escape
-sleep 0.5
+# Let the program work off what is queued (each F5 draws a thousand steps) before looking.
+last= same=0
+for _ in $(seq 120); do
+  now=$(shot_sum)
+  if [ "$now" = "$last" ]; then same=$((same + 1)); [ "$same" -ge 3 ] && break; else same=0; fi
+  last=$now
+  sleep 0.25
+done
 kill -0 "$APP_PID" 2>/dev/null || fail "the program died"
 [ "$actions" -ge 2000 ] || fail "only $actions actions in the time"
 windows=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
