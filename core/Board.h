@@ -53,7 +53,8 @@ class TBoard {
     return (static_cast<std::size_t>(col) - 1) * BoardSize + (static_cast<std::size_t>(row) - 1);
   }
 
-  std::array<std::uint8_t, std::size_t{BoardSize} * BoardSize> cells_{};  // column-major: (col - 1) * 4 + (row - 1)
+  std::array<std::uint8_t, std::size_t{BoardSize} * BoardSize>
+      cells_{};  // column-major: (col - 1) * 4 + (row - 1)
   TCellPainter* painter_;
 };
 

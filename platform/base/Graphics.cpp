@@ -60,9 +60,7 @@ void TFont::SetName(const std::string& name) {
   name_ = name;
 }
 
-int TFont::Height() const {
-  return -static_cast<int>(std::lround(static_cast<double>(size_) * 96.0 / 72.0));
-}
+int TFont::Height() const { return -static_cast<int>(std::lround(static_cast<double>(size_) * 96.0 / 72.0)); }
 
 void TFont::SetHeight(int pixels) {
   // Negative heights are character heights, which is all the program ever sets.

@@ -9,7 +9,9 @@ namespace vcl {
 // 0x00BBGGRR is an RGB colour; 0x80000000 + n is the system colour with index n.
 using TColor = std::int32_t;
 
-constexpr TColor SystemColor(int index) { return static_cast<TColor>(0x80000000u + static_cast<std::uint32_t>(index)); }
+constexpr TColor SystemColor(int index) {
+  return static_cast<TColor>(0x80000000u + static_cast<std::uint32_t>(index));
+}
 constexpr TColor RGBColor(int r, int g, int b) { return static_cast<TColor>(r | (g << 8) | (b << 16)); }
 
 constexpr TColor clBlack = 0;

@@ -88,7 +88,13 @@ std::string ResolveSymlinks(const std::string& path) {
     const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
     if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return {};
     target.resize(static_cast<std::size_t>(n));
-    current = target.front() == '/' ? target : DirectoryOf(current) + "/" + target;
+    if (target.front() == '/') {
+      current = target;
+    } else {
+      current = DirectoryOf(current);
+      current += '/';
+      current += target;
+    }
   }
   return {};
 }

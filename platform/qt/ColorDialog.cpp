@@ -105,8 +105,9 @@ class THueSatField : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override { Pick(e->position().toPoint()); }
 
  private:
-  int HueAt(int x) const { return std::clamp(x, 0, width() - 1) * 359 / (width() - 1); }
-  int SatAt(int y) const { return 255 - std::clamp(y, 0, height() - 1) * 255 / (height() - 1); }
+  // A field one pixel wide or high (never shown so) must not divide by zero.
+  int HueAt(int x) const { return std::clamp(x, 0, width() - 1) * 359 / std::max(1, width() - 1); }
+  int SatAt(int y) const { return 255 - std::clamp(y, 0, height() - 1) * 255 / std::max(1, height() - 1); }
   void Pick(QPoint at) {
     if (OnPick) OnPick(HueAt(at.x()), SatAt(at.y()));
   }

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameFlow.h"
@@ -34,7 +35,8 @@ class TRecorder : public TGameHost {
 // Replays a fixed list of tosses, then repeats `fallback`; counts every draw.
 class TScriptedCoin : public TCoinSource {
  public:
-  explicit TScriptedCoin(int fallback, std::deque<int> script = {}) : fallback_(fallback), script_(script) {}
+  explicit TScriptedCoin(int fallback, std::deque<int> script = {})
+      : fallback_(fallback), script_(std::move(script)) {}
   int Draw() override {
     ++draws;
     if (script_.empty()) return fallback_;

@@ -59,13 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "1 2 3 0/5 6 7 4/9 10 11 8/13 14 15 12",
                   {"4,3", "4,4", "4,2", "4,3", "4,1", "4,2"}},
-        SlideCase{"ThreeLeft",
-                  {{1, 4}},
-                  4,
-                  4,
-                  Solved,
-                  {"2,4", "1,4", "3,4", "2,4", "4,4", "3,4"}},
-        SlideCase{"TwoUp", {{4, 1}}, 4, 3, "1 2 3 4/5 6 7 8/9 10 11 0/13 14 15 12", {"4,2", "4,1", "4,3", "4,2"}},
+        SlideCase{"ThreeLeft", {{1, 4}}, 4, 4, Solved, {"2,4", "1,4", "3,4", "2,4", "4,4", "3,4"}},
+        SlideCase{
+            "TwoUp", {{4, 1}}, 4, 3, "1 2 3 4/5 6 7 8/9 10 11 0/13 14 15 12", {"4,2", "4,1", "4,3", "4,2"}},
         // The row is searched first: with the gap at (2, 2), pressing (2, 4) moves in the column.
         SlideCase{"ColumnWhenRowHasNoGap",
                   {{4, 2}, {2, 2}},
@@ -73,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                   4,
                   "1 2 3 4/5 10 6 7/9 14 11 8/13 0 15 12",
                   {"2,3", "2,2", "2,4", "2,3"}},
-        SlideCase{"NotInLine", {}, 1, 1, Solved, {}},
-        SlideCase{"NotInLineMiddle", {}, 2, 3, Solved, {}}),
+        SlideCase{"NotInLine", {}, 1, 1, Solved, {}}, SlideCase{"NotInLineMiddle", {}, 2, 3, Solved, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Board, IsSolvedFollowsTile15) {
@@ -110,7 +105,7 @@ TEST(Board, ShiftTileDrawsSourceThenDestination) {
 TEST(BoardDeathTest, PreconditionsAreChecked) {
   TBoard board;
   board.ResetBoard();
-  EXPECT_DEATH(board.SlideTiles(4, 4), "");     // the gap itself
+  EXPECT_DEATH(board.SlideTiles(4, 4), "");       // the gap itself
   EXPECT_DEATH(board.ShiftTile(1, 1, 1, 2), "");  // destination is not the gap
   EXPECT_DEATH(board.ShiftTile(4, 4, 2, 4), "");  // not a neighbour
 }

@@ -50,9 +50,12 @@ TEST(RandomPlay, AMillionEventsKeepASolvablePermutation) {
   for (int i = 0; i < 1'000'000; ++i) {
     const int k = kind(gen);
     const auto button = k < 900 ? vcl::mbLeft : (k < 950 ? vcl::mbRight : vcl::mbMiddle);
-    if (k == 999) flow.NewGame();
-    else if (i % 2 == 0) flow.MouseDown(button, coord(gen), coord(gen));
-    else flow.MouseUp(button, coord(gen), coord(gen));
+    if (k == 999)
+      flow.NewGame();
+    else if (i % 2 == 0)
+      flow.MouseDown(button, coord(gen), coord(gen));
+    else
+      flow.MouseUp(button, coord(gen), coord(gen));
     if (i % 100'000 == 0) {
       ASSERT_TRUE(Solvable(board)) << "after " << i << " events";
     }

@@ -38,8 +38,8 @@ TEST(FormDescription, TheMainWindowDescriptionParses) {
   text << in.rdbuf();
   const auto form = vcl::ParseFormDescription(text.str());
   EXPECT_EQ(form.ClassName, "TMainFrm");
-  for (const char* name : {"FontDlg", "ColorDlg", "PopupMenu", "ImageList", "N1", "N2", "N3", "N4", "N5", "N6",
-                           "N7", "N8", "N9"})
+  for (const char* name : {"FontDlg", "ColorDlg", "PopupMenu", "ImageList", "N1", "N2", "N3", "N4", "N5",
+                           "N6", "N7", "N8", "N9"})
     EXPECT_NE(form.Find(name), nullptr) << name;
 }
 

@@ -20,7 +20,8 @@ TEST(Random, CoinIsFairAndInRange) {
   EXPECT_NEAR(counts[0], 100'000, 1'500);
   // No short cycle: pairs of consecutive draws are all about equally common too.
   std::array<int, 4> pairs{};
-  for (int i = 0; i < 200'000; ++i) ++pairs[static_cast<std::size_t>(vcl::Random(2) * 2 + vcl::Random(2))];
+  for (int i = 0; i < 200'000; ++i)
+    ++pairs[static_cast<std::size_t>(vcl::Random(2)) * 2 + static_cast<std::size_t>(vcl::Random(2))];
   for (int p : pairs) EXPECT_NEAR(p, 50'000, 1'500);
   for (int i = 0; i < 1000; ++i) {
     const int v = vcl::Random(7);
@@ -33,6 +34,7 @@ TEST(Random, RandomizeSeedsDifferentlyFromRunToRun) {
   auto draws = [] {
     vcl::Randomize();
     std::vector<int> v;
+    v.reserve(64);
     for (int i = 0; i < 64; ++i) v.push_back(vcl::Random(2));
     return v;
   };

@@ -25,7 +25,7 @@ TEST(BadInput, BinaryGarbageReadsAndSurvivesAWrite) {
   TempDir dir;
   const std::string path = dir.File("Zormi.ini");
   std::mt19937 gen(1251);
-  std::string garbage(256 * 1024, '\0');
+  std::string garbage(std::size_t{256} * 1024, '\0');
   for (char& c : garbage) c = static_cast<char>(gen());
   WriteBytes(path, garbage);
   for (const char* key : {"Size", "Name", "", "=", "["})

@@ -78,7 +78,7 @@ struct LoadCase {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
-Look Defaults(std::function<void(Look&)> change) {
+Look Defaults(const std::function<void(Look&)>& change) {
   Look look;
   look.font.Color = vcl::clBlack;
   look.bk = look.block = vcl::clBtnFace;

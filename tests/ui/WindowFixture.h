@@ -94,7 +94,7 @@ class TWindow {
 
 // Runs drive on the popup menu once it is open; whatever popup is left open afterwards is closed, so
 // a failed expectation cannot hang the run.
-inline void WhenMenuOpen(std::function<void(QMenu*)> drive) {
+inline void WhenMenuOpen(const std::function<void(QMenu*)>& drive) {
   QTimer::singleShot(0, [drive] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr)
@@ -133,7 +133,7 @@ inline void ClickMenuPath(QMenu* menu, const QStringList& path) {
 
 // Runs drive on the next modal box once it is up, however many event loops open before it; a box
 // still open afterwards is rejected, so a failed expectation cannot hang the run.
-inline void WhenModalOpen(std::function<void(QWidget*)> drive, int triesLeft = 300) {
+inline void WhenModalOpen(const std::function<void(QWidget*)>& drive, int triesLeft = 300) {
   QTimer::singleShot(10, [drive, triesLeft] {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) {
@@ -150,7 +150,7 @@ inline void WhenModalOpen(std::function<void(QWidget*)> drive, int triesLeft = 3
 
 // Chooses the item at path in the menu opened by a right click and, when drive is given, drives
 // the modal box that the item opens. Returns once the item's handler has run.
-inline void RunCommand(TWindow& w, const QStringList& path, std::function<void(QWidget*)> drive = {}) {
+inline void RunCommand(TWindow& w, const QStringList& path, const std::function<void(QWidget*)>& drive = {}) {
   WhenMenuOpen([path, drive](QMenu* menu) {
     if (drive) WhenModalOpen(drive);
     ClickMenuPath(menu, path);

@@ -33,7 +33,7 @@ class MainMenu : public ::testing::Test {
     menu_ = vcl::TPopupMenu::FromDescription(*form_.Find("PopupMenu"), Resolver(), &images_);
   }
 
-  vcl::TPopupMenu::THandlerResolver Resolver(std::string missing = {}) {
+  vcl::TPopupMenu::THandlerResolver Resolver(const std::string& missing = {}) {
     return [this, missing](const std::string& name) -> vcl::TMenuClickEvent {
       if (name == missing || !known_.count(name)) return {};
       return [this, name](vcl::TObject* sender) {

@@ -12,7 +12,7 @@
 namespace {
 
 // Runs step on the modal box once it is up.
-void WithBox(std::function<void(QMessageBox*)> step) {
+void WithBox(const std::function<void(QMessageBox*)>& step) {
   QTimer::singleShot(0, [step] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
