@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,6 +157,17 @@ inline void RunCommand(TWindow& w, const QStringList& path, const std::function<
     ClickMenuPath(menu, path);
   });
   w.RightClick();
+}
+
+// How many of the nine settings keys the file holds; -1 when it cannot be read.
+inline int IniKeys(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  static const QRegularExpression key("^(Color|Size|Name|Bold|Italic|Underline|StrikeOut|BkColor|BlColor)=",
+                                      QRegularExpression::MultilineOption);
+  int n = 0;
+  for (auto it = key.globalMatch(QString::fromLatin1(f.readAll())); it.hasNext(); it.next()) ++n;
+  return n;
 }
 
 }  // namespace ui_testing

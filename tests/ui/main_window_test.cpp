@@ -9,6 +9,7 @@
 
 namespace {
 
+using ui_testing::IniKeys;
 using ui_testing::TWindow;
 
 constexpr QRgb Grey = 0xFFC0C0C0, White = 0xFFFFFFFF, Black = 0xFF000000;
@@ -307,16 +308,6 @@ TEST(Window, StartUpLoadsTheLookAndSizesTheFixedWindow) {
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(w.errors.empty());
-}
-
-int IniKeys(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  static const QRegularExpression key("^(Color|Size|Name|Bold|Italic|Underline|StrikeOut|BkColor|BlColor)=",
-                                      QRegularExpression::MultilineOption);
-  int n = 0;
-  for (auto it = key.globalMatch(QString::fromLatin1(f.readAll())); it.hasNext(); it.next()) ++n;
-  return n;
 }
 
 TEST(Window, ClosingWritesAllNineKeys) {

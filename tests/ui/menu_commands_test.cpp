@@ -17,6 +17,7 @@
 
 namespace {
 
+using ui_testing::IniKeys;
 using ui_testing::RunCommand;
 using ui_testing::TWindow;
 using ui_testing::WhenMenuOpen;
@@ -81,16 +82,6 @@ void Describe(QMenu* menu, std::vector<std::string>& rows, const std::string& in
       Describe(sub, rows, indent + "  ");
     }
   }
-}
-
-int IniKeys(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  static const QRegularExpression key("^(Color|Size|Name|Bold|Italic|Underline|StrikeOut|BkColor|BlColor)=",
-                                      QRegularExpression::MultilineOption);
-  int n = 0;
-  for (auto it = key.globalMatch(QString::fromLatin1(f.readAll())); it.hasNext(); it.next()) ++n;
-  return n;
 }
 
 QByteArray FileText(const QString& path) {
