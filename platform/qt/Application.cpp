@@ -19,6 +19,11 @@ TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize(int& argc, char** argv) {
+  // Every drawing call is copied to the screen at once, a small area at a time. Through shared
+  // memory each copy waits for the X server to finish the last one; over the socket it does not,
+  // which makes a new game's thousand steps reach the screen about a third sooner. A user's own
+  // setting of the variable is left as it is.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   qtApp_ = std::make_unique<QApplication>(argc, argv);
   LoadQtTranslations();
 }
