@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <charconv>
 #include <initializer_list>
 #include <stdexcept>
 #include <string_view>
@@ -36,37 +35,14 @@ const vcl::TFormObject& Component(const vcl::TFormObject& form, std::string_view
                            std::string(name));
 }
 
-int IntProperty(const vcl::TFormObject& object, const char* name) {
-  const std::string* text = object.Property(name);
-  if (text == nullptr) return 0;
-  int value = 0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc() || end != text->data() + text->size())
-    throw std::runtime_error(object.Name + "." + name + ": a number expected, not '" + *text + "'");
-  return value;
-}
-
 // The words of a set property such as "[cdFullOpen, cdAnyColor]"; throws for a word that is not
 // offered, since the component could not honour it.
 std::vector<std::string> SetProperty(const vcl::TFormObject& object, const char* name,
                                      std::initializer_list<std::string_view> offered) {
-  std::vector<std::string> words;
-  const std::string* text = object.Property(name);
-  if (text == nullptr) return words;
-  std::string_view rest(*text);
-  if (rest.starts_with('[')) rest.remove_prefix(1);
-  if (rest.ends_with(']')) rest.remove_suffix(1);
-  while (!rest.empty()) {
-    const std::size_t comma = std::min(rest.find(','), rest.size());
-    std::string_view word = rest.substr(0, comma);
-    rest.remove_prefix(std::min(comma + 1, rest.size()));
-    while (word.starts_with(' ')) word.remove_prefix(1);
-    while (word.ends_with(' ')) word.remove_suffix(1);
-    if (word.empty()) continue;
+  std::vector<std::string> words = object.SetProperty(name);
+  for (const std::string& word : words)
     if (std::find(offered.begin(), offered.end(), word) == offered.end())
-      throw std::runtime_error(object.Name + "." + name + ": '" + std::string(word) + "' is not supported");
-    words.emplace_back(word);
-  }
+      throw std::runtime_error(object.Name + "." + name + ": '" + word + "' is not supported");
   return words;
 }
 
@@ -102,8 +78,8 @@ void TMainFrm::ReadComponents() {
   // The dialog always offers the effects; the size limits count only with fdLimitSize, as on the
   // original platform.
   if (Has(SetProperty(fontDlg, "Options", {"fdEffects", "fdLimitSize"}), "fdLimitSize")) {
-    FontDlg.MinFontSize = IntProperty(fontDlg, "MinFontSize");
-    FontDlg.MaxFontSize = IntProperty(fontDlg, "MaxFontSize");
+    FontDlg.MinFontSize = fontDlg.IntProperty("MinFontSize", 0);
+    FontDlg.MaxFontSize = fontDlg.IntProperty("MaxFontSize", 0);
   }
   if (const std::string* device = fontDlg.Property("Device"); device && *device != "fdScreen")
     throw std::runtime_error("FontDlg.Device: '" + *device + "' is not supported");

@@ -1,5 +1,7 @@
 #include "FormDescription.h"
 
+#include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 namespace vcl {
@@ -8,6 +10,47 @@ const std::string* TFormObject::Property(std::string_view name) const {
   for (const auto& [key, value] : Properties)
     if (key == name) return &value;
   return nullptr;
+}
+
+int TFormObject::IntProperty(std::string_view name, int fallback) const {
+  const std::string* text = Property(name);
+  if (text == nullptr) return fallback;
+  try {
+    return FormInteger(*text);
+  } catch (const std::runtime_error&) {
+    throw std::runtime_error(Name + "." + std::string(name) + ": a number expected, not '" + *text + "'");
+  }
+}
+
+std::vector<std::string> TFormObject::SetProperty(std::string_view name) const {
+  const std::string* text = Property(name);
+  return text == nullptr ? std::vector<std::string>{} : FormSet(*text);
+}
+
+int FormInteger(std::string_view text) {
+  const bool hex = text.starts_with('$');
+  const char* first = text.data() + (hex ? 1 : 0);
+  const char* last = text.data() + text.size();
+  int value = 0;
+  const auto [end, error] = std::from_chars(first, last, value, hex ? 16 : 10);
+  if (first == last || error != std::errc() || end != last)
+    throw std::runtime_error("'" + std::string(text) + "' is not a number");
+  return value;
+}
+
+std::vector<std::string> FormSet(std::string_view text) {
+  if (text.starts_with('[')) text.remove_prefix(1);
+  if (text.ends_with(']')) text.remove_suffix(1);
+  std::vector<std::string> words;
+  while (!text.empty()) {
+    const std::size_t comma = std::min(text.find(','), text.size());
+    std::string_view word = text.substr(0, comma);
+    text.remove_prefix(std::min(comma + 1, text.size()));
+    while (word.starts_with(' ')) word.remove_prefix(1);
+    while (word.ends_with(' ')) word.remove_suffix(1);
+    if (!word.empty()) words.emplace_back(word);
+  }
+  return words;
 }
 
 const TFormObject* TFormObject::Find(std::string_view name) const {

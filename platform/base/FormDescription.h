@@ -21,9 +21,20 @@ struct TFormObject {
 
   // The value of a property, or nullptr when it is not given.
   const std::string* Property(std::string_view name) const;
+  // An integer property (see FormInteger), or fallback when it is not given; throws naming the
+  // object and the property when it is not a number.
+  int IntProperty(std::string_view name, int fallback) const;
+  // The words of a set property such as "[biSystemMenu, biMinimize]"; empty when it is not given.
+  std::vector<std::string> SetProperty(std::string_view name) const;
   // The first descendant (depth first) with this name, or nullptr.
   const TFormObject* Find(std::string_view name) const;
 };
+
+// An integer as the description writes it: decimal, or "$" and hexadecimal digits. Throws
+// std::runtime_error for anything else.
+int FormInteger(std::string_view text);
+// The words of a set: "[a, b]" gives {"a", "b"}.
+std::vector<std::string> FormSet(std::string_view text);
 
 // Parses a whole description. Throws std::runtime_error naming the line on a syntax error.
 TFormObject ParseFormDescription(std::string_view text);

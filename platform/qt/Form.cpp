@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -231,33 +230,16 @@ const TNotifyEvent* TForm::FindMethod(std::string_view name) const {
 
 namespace {
 
-int ToInt(const std::string& text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = text.starts_with('$') ? std::from_chars(text.data() + 1, end, value, 16)
-                                         : std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) throw std::runtime_error("Not a number: " + text);
-  return value;
-}
-
-// The words of a set such as [biSystemMenu, biMinimize].
 bool SetHas(const std::string& set, std::string_view word) {
-  std::size_t pos = 0;
-  while ((pos = set.find(word, pos)) != std::string::npos) {
-    const auto after = pos + word.size();
-    const bool startOk = pos > 0 && (set[pos - 1] == '[' || set[pos - 1] == ' ' || set[pos - 1] == ',');
-    const bool endOk = after < set.size() && (set[after] == ']' || set[after] == ',' || set[after] == ' ');
-    if (startOk && endOk) return true;
-    pos = after;
-  }
-  return false;
+  const std::vector<std::string> words = FormSet(set);
+  return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 TFontCharset ToCharset(const std::string& text) {
   if (text == "DEFAULT_CHARSET") return DEFAULT_CHARSET;
   if (text == "ANSI_CHARSET") return ANSI_CHARSET;
   if (text == "RUSSIAN_CHARSET") return RUSSIAN_CHARSET;
-  return static_cast<TFontCharset>(ToInt(text));
+  return static_cast<TFontCharset>(FormInteger(text));
 }
 
 }  // namespace
@@ -269,15 +251,15 @@ TColor StringToColor(const std::string& text) {
                                                                 {"clBtnFace", clBtnFace},
                                                                 {"clBtnHighlight", clBtnHighlight}};
   if (const auto it = names.find(text); it != names.end()) return it->second;
-  return ToInt(text);
+  return FormInteger(text);
 }
 
 void ReadFontProperties(const TFormObject& object, TFont& font) {
   const auto prop = [&object](std::string_view name) { return object.Property(name); };
   if (const auto* v = prop("Font.Charset")) font.Charset = ToCharset(*v);
   if (const auto* v = prop("Font.Color")) font.Color = StringToColor(*v);
-  if (const auto* v = prop("Font.Height")) font.SetHeight(ToInt(*v));
-  if (const auto* v = prop("Font.Size")) font.SetSize(ToInt(*v));
+  if (const auto* v = prop("Font.Height")) font.SetHeight(FormInteger(*v));
+  if (const auto* v = prop("Font.Size")) font.SetSize(FormInteger(*v));
   if (const auto* v = prop("Font.Name")) font.SetName(*v);
   if (const auto* v = prop("Font.Style")) {
     TFontStyles styles;
@@ -305,8 +287,8 @@ void TForm::ReadDescription(TFormObject description) {
   if (const auto* v = prop("Caption")) SetCaption(*v);
   if (const auto* v = prop("Color")) Color = StringToColor(*v);
   {
-    const int width = prop("ClientWidth") ? ToInt(*prop("ClientWidth")) : widget_->width();
-    const int height = prop("ClientHeight") ? ToInt(*prop("ClientHeight")) : widget_->height();
+    const int width = d.IntProperty("ClientWidth", widget_->width());
+    const int height = d.IntProperty("ClientHeight", widget_->height());
     if (fixedSize_)
       widget_->setFixedSize(width, height);
     else

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -15,12 +14,10 @@ namespace vcl {
 namespace {
 
 int PositiveProperty(const TFormObject& object, const char* name, int fallback) {
-  const std::string* text = object.Property(name);
-  if (!text) return fallback;
-  int value = 0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc() || end != text->data() + text->size() || value <= 0)
-    throw std::runtime_error(object.Name + "." + name + ": a positive number expected, not '" + *text + "'");
+  const int value = object.IntProperty(name, fallback);
+  if (value <= 0)
+    throw std::runtime_error(object.Name + "." + name + ": a positive number expected, not " +
+                             std::to_string(value));
   return value;
 }
 

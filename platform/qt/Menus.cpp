@@ -3,7 +3,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QString>
-#include <charconv>
 #include <stdexcept>
 
 #include "ImageList.h"
@@ -23,16 +22,6 @@ Qt::KeyboardModifiers ShortCutModifiers(TShortCut shortCut) {
   return mods;
 }
 
-int IntProperty(const TFormObject& object, const char* name, int fallback) {
-  const std::string* text = object.Property(name);
-  if (!text) return fallback;
-  int value = 0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc() || end != text->data() + text->size())
-    throw std::runtime_error(object.Name + "." + name + ": a number expected, not '" + *text + "'");
-  return value;
-}
-
 void AddItems(TMenuItem& parent, const TFormObject& parentObject,
               const TPopupMenu::THandlerResolver& resolve) {
   for (const TFormObject& child : parentObject.Children) {
@@ -40,8 +29,8 @@ void AddItems(TMenuItem& parent, const TFormObject& parentObject,
     auto item = std::make_unique<TMenuItem>();
     item->Name = child.Name;
     if (const std::string* caption = child.Property("Caption")) item->Caption = *caption;
-    item->ImageIndex = IntProperty(child, "ImageIndex", -1);
-    item->ShortCut = IntProperty(child, "ShortCut", 0);
+    item->ImageIndex = child.IntProperty("ImageIndex", -1);
+    item->ShortCut = child.IntProperty("ShortCut", 0);
     if (const std::string* handler = child.Property("OnClick")) {
       item->OnClick = resolve(*handler);
       if (!item->OnClick)

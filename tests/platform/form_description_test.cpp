@@ -25,6 +25,27 @@ TEST(FormDescription, ReadsNestedObjectsPropertiesAndLists) {
   EXPECT_EQ(form.Find("Nope"), nullptr);
 }
 
+TEST(FormDescription, ReadsIntegersAndSets) {
+  const auto form = vcl::ParseFormDescription(
+      "object F: TForm\n  A = 116\n  B = -11\n  C = $FF\n  Bad = 12x\n  S = [biSystemMenu, biMinimize]\n"
+      "  E = []\nend\n");
+  EXPECT_EQ(form.IntProperty("A", 0), 116);
+  EXPECT_EQ(form.IntProperty("B", 0), -11);
+  EXPECT_EQ(form.IntProperty("C", 0), 255);
+  EXPECT_EQ(form.IntProperty("Missing", -1), -1);
+  try {
+    form.IntProperty("Bad", 0);
+    ADD_FAILURE() << "no error for 12x";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "F.Bad: a number expected, not '12x'");
+  }
+  for (const char* text : {"", "$", "-", "1 2", "99999999999"})
+    EXPECT_THROW(vcl::FormInteger(text), std::runtime_error) << text;
+  EXPECT_EQ(form.SetProperty("S"), (std::vector<std::string>{"biSystemMenu", "biMinimize"}));
+  EXPECT_TRUE(form.SetProperty("E").empty());
+  EXPECT_TRUE(form.SetProperty("Missing").empty());
+}
+
 TEST(FormDescription, RejectsBrokenText) {
   for (const char* text : {"", "object F: TForm\n", "object F TForm\nend\n", "object F: T\n  junk\nend\n",
                            "object F: T\nend\nextra\n", "object F: T\n  L = (\n 'a'\n"}) {
