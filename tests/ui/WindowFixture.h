@@ -22,6 +22,7 @@
 #include "Application.h"
 #include "ExePath.h"
 #include "MainWin.h"
+#include "QtImpl.h"
 #include "WinUser.h"
 
 namespace ui_testing {
@@ -43,8 +44,8 @@ class TWindow {
         });
     win::SetMessageBeepHook([this](win::UINT type) { calls.push_back("beep " + std::to_string(type)); });
     vcl::SetErrorBoxHook([this](const std::string& text, const std::string&) { errors.push_back(text); });
-    const auto show = form.Canvas.OnChange;
-    form.Canvas.OnChange = [this, show](const QRect& area) {
+    const auto show = form.Canvas.Impl().OnChange;
+    form.Canvas.Impl().OnChange = [this, show](const QRect& area) {
       if (!painting_) ++drawn;
       if (show) show(area);
     };
@@ -63,7 +64,7 @@ class TWindow {
   }
 
   QString IniPath() const { return dir.filePath("Zormi.ini"); }
-  QWidget* Widget() const { return form.Handle(); }
+  QWidget* Widget() const { return form.Impl().Window(); }
 
   void Show() {
     form.Show();

@@ -95,7 +95,7 @@ TEST(Window, AHugeNumberIsCutAtItsCellsEdges) {
   TWindow w("[Font]\r\nSize=90\r\nBold=1\r\nColor=16711680\r\n");
   w.Show();
   for (const auto& [col, row] : {std::pair{1, 1}, {2, 3}, {4, 3}, {3, 4}}) {
-    const QImage before = w.form.Canvas.Image();
+    const QImage before = w.form.Canvas.Impl().Image;
     w.form.DrawCell(static_cast<core::TCellIndex>(col), static_cast<core::TCellIndex>(row));
     const QImage after = w.Screen();
     const QRect cell((col - 1) * 50, (row - 1) * 50, 50, 50);
@@ -118,7 +118,7 @@ TEST(Window, DrawingReachesTheScreenAtOnceAndAPaintEventRedrawsTheBoard) {
   w.Show();
   const QImage solved = w.Screen();
   w.form.NewGame(&w.form);  // no return to the event loop in between
-  EXPECT_EQ(w.Screen(), w.form.Canvas.Image());
+  EXPECT_EQ(w.Screen(), w.form.Canvas.Impl().Image);
   EXPECT_NE(w.Screen(), solved);
   EXPECT_FALSE(Board.IsSolved());
 
@@ -219,13 +219,13 @@ struct TFakeMenu : vcl::TContextMenu {
   void Popup(int x, int y) override {
     calls.push_back("popup " + std::to_string(x) + "," + std::to_string(y));
   }
-  bool IsShortCut(int key, Qt::KeyboardModifiers) override {
-    calls.push_back("key " + std::to_string(key));
-    return key == Qt::Key_F5;
+  bool IsShortCut(vcl::TShortCut key) override {
+    calls.push_back("key " + vcl::ShortCutToText(key));
+    return key == 116;
   }
 };
 
-TEST(Window, TheRightButtonAndTheMenuKeyOpenTheMenuAndKeysGoToItsShortcuts) {
+TEST(Window, TheRightButtonTheMenuKeyAndShiftF10OpenTheMenuAndKeysGoToItsShortcuts) {
   TWindow w;
   TFakeMenu menu;
   w.form.SetPopupMenu(&menu);
@@ -237,10 +237,10 @@ TEST(Window, TheRightButtonAndTheMenuKeyOpenTheMenuAndKeysGoToItsShortcuts) {
   QTest::mouseRelease(w.Widget(), Qt::RightButton, {}, QPoint(120, 185));
   QTest::keyClick(w.Widget(), Qt::Key_F5);
   QTest::keyClick(w.Widget()->windowHandle(), Qt::Key_Menu);
+  QTest::keyClick(w.Widget()->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
   const auto xy = [](QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
-  EXPECT_EQ(menu.calls,
-            (std::vector<std::string>{"popup " + xy(at), "key " + std::to_string(Qt::Key_F5),
-                                      "key " + std::to_string(Qt::Key_Menu), "popup " + xy(corner)}));
+  EXPECT_EQ(menu.calls, (std::vector<std::string>{"popup " + xy(at), "key F5", "popup " + xy(corner),
+                                                  "key Shift+F10", "popup " + xy(corner)}));
   EXPECT_EQ(Board.At(4, 4), 0);  // the right click moved nothing
   w.form.SetPopupMenu(nullptr);
 }
@@ -276,7 +276,7 @@ TEST(Window, YesDealsANewGame) {
   EXPECT_EQ(w.calls.size(), 2u);
   EXPECT_FALSE(w.form.GameOver);
   EXPECT_FALSE(Board.IsSolved());
-  EXPECT_EQ(w.Screen(), w.form.Canvas.Image());
+  EXPECT_EQ(w.Screen(), w.form.Canvas.Impl().Image);
 }
 
 TEST(Window, StartUpLoadsTheLookAndSizesTheFixedWindow) {

@@ -102,7 +102,7 @@ TEST(Menu, OpensAtThePointerWithItsItemsInOrderTheirIconsAndKeys) {
   TWindow w;
   w.Show();
   // Start-up builds neither the Qt menu nor a dialog.
-  EXPECT_FALSE(w.form.PopupMenu.MenuBuilt());
+  EXPECT_FALSE((w.form.PopupMenu.Impl().Menu != nullptr));
   EXPECT_FALSE(DialogExists("fontDialog"));
   EXPECT_FALSE(DialogExists("colorDialog"));
 
@@ -115,7 +115,7 @@ TEST(Menu, OpensAtThePointerWithItsItemsInOrderTheirIconsAndKeys) {
     Describe(menu, rows);
   });
   w.RightClick(QPoint(120, 30));
-  EXPECT_EQ(shown, w.form.PopupMenu.Menu());
+  EXPECT_EQ(shown, vcl::NativeMenu(w.form.PopupMenu));
   EXPECT_EQ(shownAt, w.Widget()->mapToGlobal(QPoint(120, 30)));
   EXPECT_EQ(rows, (std::vector<std::string>{"N2 | Новая игра\tF5 | icon", "N1 | &Настройка | icon",
                                             "  N9 | Шрифт... | icon", "  N8 | Цвет фона... | icon",
@@ -135,7 +135,7 @@ TEST(Keys, F5DealsAtAnyTimeAndEscClosesAndSaves) {
   EXPECT_FALSE(w.form.GameOver);
   EXPECT_FALSE(Board.IsSolved());
   EXPECT_NE(w.Screen(), solved);
-  EXPECT_EQ(w.Screen(), w.form.Canvas.Image());
+  EXPECT_EQ(w.Screen(), w.form.Canvas.Impl().Image);
   // In the middle of a game it deals again, without asking.
   const auto first = Cells();
   w.Key(Qt::Key_F5);
@@ -143,7 +143,7 @@ TEST(Keys, F5DealsAtAnyTimeAndEscClosesAndSaves) {
   EXPECT_FALSE(w.form.GameOver);
   EXPECT_TRUE(w.calls.empty());
   // The keys need only the items, not the Qt menu.
-  EXPECT_FALSE(w.form.PopupMenu.MenuBuilt());
+  EXPECT_FALSE((w.form.PopupMenu.Impl().Menu != nullptr));
 
   ASSERT_FALSE(QFile::exists(w.IniPath()));
   w.Key(Qt::Key_Escape);
@@ -166,7 +166,7 @@ TEST(Keys, NewGameInTheMenuDeals) {
   RunCommand(w, {"N2"});
   EXPECT_FALSE(w.form.GameOver);
   EXPECT_FALSE(Board.IsSolved());
-  EXPECT_EQ(w.Screen(), w.form.Canvas.Image());
+  EXPECT_EQ(w.Screen(), w.form.Canvas.Impl().Image);
 }
 
 // A look other than the default, with a font face that is installed.
@@ -207,7 +207,7 @@ TEST(Commands, CancelChangesAndDrawsNothing) {
     SCOPED_TRACE(c.name);
     TWindow w(kLook);
     w.Show();
-    const QImage before = w.form.Canvas.Image();
+    const QImage before = w.form.Canvas.Impl().Image;
     const vcl::TFont font = w.form.NumberFont;
     const vcl::TColor bk = w.form.BkColor, block = w.form.BlockColor, light = w.form.LightColor;
     bool opened = false;
@@ -222,7 +222,7 @@ TEST(Commands, CancelChangesAndDrawsNothing) {
     EXPECT_EQ(w.form.BlockColor, block);
     EXPECT_EQ(w.form.LightColor, light);
     EXPECT_EQ(w.drawn, 0);
-    EXPECT_EQ(w.form.Canvas.Image(), before);
+    EXPECT_EQ(w.form.Canvas.Impl().Image, before);
     EXPECT_EQ(w.Screen(), before);
     for (const auto& slot : w.form.ColorDlg.CustomColors()) EXPECT_FALSE(slot.has_value());
     EXPECT_EQ(FileText(w.IniPath()), kLook);
@@ -270,7 +270,7 @@ TEST(Commands, FontOkStartsOnTheNumbersFontAndTakesAllOfTheChoice) {
   EXPECT_EQ(f.Charset, vcl::RUSSIAN_CHARSET);
   // Redrawn at once in the new font; the colours, the board and the file stay as they were.
   const QImage after = w.Screen();
-  EXPECT_EQ(after, w.form.Canvas.Image());
+  EXPECT_EQ(after, w.form.Canvas.Impl().Image);
   EXPECT_GT(CountPixels(after, cell1, 0xFFFF0000), 0);
   EXPECT_EQ(CountPixels(after, cell1, 0xFF000080), 0);
   EXPECT_EQ(w.form.BlockColor, vcl::RGBColor(128, 128, 0));

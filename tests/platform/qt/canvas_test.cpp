@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
-#include "Canvas.h"
 #include "QtGraphics.h"
+#include "QtImpl.h"
 #include "WinUser.h"
 
 namespace {
@@ -21,13 +21,13 @@ struct Surface {
   vcl::TCanvas canvas;
   std::vector<QRect> changes;
   explicit Surface(int w = 60, int h = 60) {
-    canvas.SetSize(w, h, 1.0, White);
-    canvas.OnChange = [this](const QRect& r) { changes.push_back(r); };
+    canvas.Impl().SetSize(w, h, 1.0, White);
+    canvas.Impl().OnChange = [this](const QRect& r) { changes.push_back(r); };
   }
   // Every pixel whose colour is c.
   Pixels Of(vcl::TColor c) const {
     Pixels out;
-    const QImage& img = canvas.Image();
+    const QImage& img = canvas.Impl().Image;
     const QRgb want = vcl::ToQColor(c).rgb();
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x)
@@ -36,7 +36,7 @@ struct Surface {
   }
   Pixels NotWhite() const {
     Pixels out;
-    const QImage& img = canvas.Image();
+    const QImage& img = canvas.Impl().Image;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x)
         if (img.pixel(x, y) != qRgb(255, 255, 255)) out.insert({x, y});
@@ -191,12 +191,12 @@ TEST(DrawText, TakesCountBytesOrAllUpToTheZero) {
 
 TEST(Canvas, DrawsSharpAtTwiceTheScale) {
   vcl::TCanvas c;
-  c.SetSize(20, 20, 2.0, White);
-  ASSERT_EQ(c.Image().size(), QSize(40, 40));
+  c.Impl().SetSize(20, 20, 2.0, White);
+  ASSERT_EQ(c.Impl().Image.size(), QSize(40, 40));
   c.Pen.Color = Blue;
   c.MoveTo(2, 5);
   c.LineTo(8, 5);
-  const QImage& img = c.Image();
+  const QImage& img = c.Impl().Image;
   const QRgb blue = qRgb(0, 0, 255), white = qRgb(255, 255, 255);
   // One logical pixel is two device pixels, every one of them the full colour.
   for (int x = 4; x < 16; ++x) {

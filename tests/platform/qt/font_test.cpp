@@ -3,8 +3,8 @@
 #include <QFontInfo>
 #include <climits>
 
-#include "Canvas.h"
 #include "QtGraphics.h"
+#include "QtImpl.h"
 #include "WinUser.h"
 
 namespace {
@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Font, FontSize,
 TEST(Font, ExtremeSizesDrawWithoutTrouble) {
   for (const int points : {0, -1, INT_MIN, 1000, 100000, INT_MAX}) {
     vcl::TCanvas c;
-    c.SetSize(50, 50, 1.0, vcl::RGBColor(255, 255, 255));
+    c.Impl().SetSize(50, 50, 1.0, vcl::RGBColor(255, 255, 255));
     c.Font.SetSize(points);
     c.Brush.Color = vcl::RGBColor(255, 0, 0);
     vcl::TRect r = vcl::Rect(0, 0, 50, 50);

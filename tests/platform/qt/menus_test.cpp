@@ -13,6 +13,7 @@
 #include "FormDescription.h"
 #include "ImageList.h"
 #include "Menus.h"
+#include "QtImpl.h"
 
 namespace {
 
@@ -26,14 +27,15 @@ vcl::TFormObject MainWindowDescription() {
 // The real menu and image list with handlers that record who ran them.
 class MainMenu : public ::testing::Test {
  protected:
-  MainMenu()
-      : form_(MainWindowDescription()),
-        images_(
-            vcl::TImageList::FromDescription(*form_.Find("ImageList"), ZORMI_SOURCE_DIR "/ui/resources/")) {
-    menu_ = vcl::TPopupMenu::FromDescription(*form_.Find("PopupMenu"), Resolver(), &images_);
+  MainMenu() : form_(MainWindowDescription()) {
+    images_.ReadDescription(*form_.Find("ImageList"));
+    menu_->ReadDescription(*form_.Find("PopupMenu"), Resolver());
+    menu_->Images = &images_;
   }
 
-  vcl::TPopupMenu::THandlerResolver Resolver(const std::string& missing = {}) {
+  bool MenuBuilt() const { return menu_->Impl().Menu != nullptr; }
+
+  vcl::THandlerResolver Resolver(const std::string& missing = {}) {
     return [this, missing](const std::string& name) -> vcl::TMenuClickEvent {
       if (name == missing || !known_.count(name)) return {};
       return [this, name](vcl::TObject* sender) {
@@ -47,7 +49,7 @@ class MainMenu : public ::testing::Test {
                                           {"NewBlockColor", 0}, {"GameDefault", 0}, {"ExitMIClick", 0}};
   vcl::TFormObject form_;
   vcl::TImageList images_;
-  std::unique_ptr<vcl::TPopupMenu> menu_;
+  std::unique_ptr<vcl::TPopupMenu> menu_ = std::make_unique<vcl::TPopupMenu>();
   std::vector<std::string> calls_;
   std::string throwing_;
 };
@@ -107,8 +109,8 @@ void ChooseLater(const char* name) {
 }
 
 TEST_F(MainMenu, ShowsTheDescribedItemsWithTheirIconsAndKeys) {
-  EXPECT_FALSE(menu_->MenuBuilt());
-  QMenu* qmenu = menu_->Menu();
+  EXPECT_FALSE(MenuBuilt());
+  QMenu* qmenu = vcl::NativeMenu(*menu_);
   ExpectActions(*qmenu, {{"N2", "Новая игра\tF5", false},
                          {"N1", "&Настройка", true},
                          {"N5", "", false},
@@ -118,7 +120,8 @@ TEST_F(MainMenu, ShowsTheDescribedItemsWithTheirIconsAndKeys) {
                                                     {"N7", "Цвет блоков...", false},
                                                     {"N4", "", false},
                                                     {"N3", "По умолчанию", false}});
-  EXPECT_EQ(images_.Pixmap(0).size() / images_.Pixmap(0).devicePixelRatio(), QSize(20, 20));
+  EXPECT_EQ(vcl::ImagePixmap(images_, 0).size() / vcl::ImagePixmap(images_, 0).devicePixelRatio(),
+            QSize(20, 20));
 }
 
 TEST_F(MainMenu, ItemsAreReachableByName) {
@@ -149,15 +152,15 @@ TEST_F(MainMenu, ShortCutsRunTheirItemWithoutBuildingTheMenu) {
   for (const auto& row : rows) {
     calls_.clear();
     SCOPED_TRACE(row.key);
-    EXPECT_EQ(menu_->IsShortCut(row.key, row.mods), *row.ran != 0);
+    EXPECT_EQ(menu_->IsShortCut(vcl::KeyToShortCut(row.key, row.mods)), *row.ran != 0);
     EXPECT_EQ(calls_, *row.ran ? std::vector<std::string>{row.ran} : std::vector<std::string>{});
   }
-  EXPECT_FALSE(menu_->MenuBuilt());
+  EXPECT_FALSE(MenuBuilt());
 }
 
 TEST_F(MainMenu, AnUnknownHandlerIsAnErrorAtStart) {
   try {
-    vcl::TPopupMenu::FromDescription(*form_.Find("PopupMenu"), Resolver("NewBkColor"), &images_);
+    vcl::TPopupMenu().ReadDescription(*form_.Find("PopupMenu"), Resolver("NewBkColor"));
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("NewBkColor"), std::string::npos) << e.what();
@@ -172,7 +175,7 @@ TEST_F(MainMenu, PopupRunsTheChosenItemAfterTheMenuHasClosed) {
   ChooseLater("N2");
   menu_->Popup(30, 40);
   EXPECT_FALSE(menuOpenDuringHandler);
-  EXPECT_EQ(menu_->Menu()->pos(), QPoint(30, 40));
+  EXPECT_EQ(vcl::NativeMenu(*menu_)->pos(), QPoint(30, 40));
 }
 
 TEST_F(MainMenu, AnErrorOfTheChosenItemReachesTheCallerOfPopup) {
@@ -207,7 +210,7 @@ TEST(ShortCutText, NamesTheKeyAsMenusShowIt) {
   } rows[] = {{116, "F5"},
               {27, "Esc"},
               {0x41 | vcl::scCtrl, "Ctrl+A"},
-              {0x0D | vcl::scShift, "Shift+Return"},
+              {0x0D | vcl::scShift, "Shift+Enter"},
               {0, ""}};
   for (const auto& row : rows) EXPECT_EQ(vcl::ShortCutToText(row.shortCut), row.text) << row.shortCut;
 }
@@ -215,12 +218,11 @@ TEST(ShortCutText, NamesTheKeyAsMenusShowIt) {
 TEST(ImageList, AMissingFileOrIndexGivesANullImage) {
   vcl::TImageList list;
   list.Width = list.Height = 20;
-  list.Root = ZORMI_SOURCE_DIR "/ui/resources/";
   list.Images = {"icons/none.svg", "icons/font.svg"};
-  EXPECT_TRUE(list.Pixmap(0).isNull());
-  EXPECT_TRUE(list.Icon(-1).isNull());
-  EXPECT_TRUE(list.Icon(2).isNull());
-  EXPECT_FALSE(list.Icon(1).isNull());
+  EXPECT_TRUE(vcl::ImagePixmap(list, 0).isNull());
+  EXPECT_TRUE(vcl::ImageIcon(list, -1).isNull());
+  EXPECT_TRUE(vcl::ImageIcon(list, 2).isNull());
+  EXPECT_FALSE(vcl::ImageIcon(list, 1).isNull());
 }
 
 // Also run on a screen at twice the scale (see components.cmake).
@@ -231,12 +233,11 @@ TEST(ImageList, RendersAtTheScreensPixelRatio) {
   }
   vcl::TImageList list;
   list.Width = list.Height = 20;
-  list.Root = ZORMI_SOURCE_DIR "/ui/resources/";
   list.Images = {"icons/font.svg"};
-  const QPixmap pixmap = list.Pixmap(0);
+  const QPixmap pixmap = vcl::ImagePixmap(list, 0);
   EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
   EXPECT_EQ(pixmap.size(), QSize(20, 20) * ratio);
-  EXPECT_EQ(list.Icon(0).pixmap(QSize(20, 20), 1.0).size(), QSize(20, 20));
+  EXPECT_EQ(vcl::ImageIcon(list, 0).pixmap(QSize(20, 20), 1.0).size(), QSize(20, 20));
 }
 
 }  // namespace
