@@ -1,16 +1,22 @@
-# zormi_embed_resources(target BASE dir FILES paths...): a static library `target` holding the
-# files (paths relative to dir) as the table that vcl::Resource reads.
+# zormi_embed_resources(target BASE dir FILES paths... [GENERATED_BASE dir2 GENERATED paths2...]):
+# a static library `target` holding the files (paths relative to dir, and files made by the build,
+# relative to dir2) as the table that vcl::Resource reads.
 function(zormi_embed_resources target)
-  cmake_parse_arguments(ARG "" "BASE" "FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "BASE;GENERATED_BASE" "FILES;GENERATED" ${ARGN})
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
   set(inputs)
   foreach(file IN LISTS ARG_FILES)
     list(APPEND inputs ${ARG_BASE}/${file})
   endforeach()
+  foreach(file IN LISTS ARG_GENERATED)
+    list(APPEND inputs ${ARG_GENERATED_BASE}/${file})
+  endforeach()
   # "|" between the paths: a ";" would split the argument.
   string(REPLACE ";" "|" files "${ARG_FILES}")
+  string(REPLACE ";" "|" generated "${ARG_GENERATED}")
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} -DBASE=${ARG_BASE} -DFILES=${files}
+            -DGENERATED_BASE=${ARG_GENERATED_BASE} -DGENERATED=${generated}
             -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
     DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
     COMMENT "Embedding ${target}" VERBATIM)
@@ -24,8 +30,19 @@ if(CMAKE_SCRIPT_MODE_FILE)
   set(table "")
   set(index 0)
   string(REPLACE "|" ";" FILES "${FILES}")
+  string(REPLACE "|" ";" GENERATED "${GENERATED}")
+  set(sources)
   foreach(file IN LISTS FILES)
-    file(READ ${BASE}/${file} hex HEX)
+    list(APPEND sources "${BASE}|${file}")
+  endforeach()
+  foreach(file IN LISTS GENERATED)
+    list(APPEND sources "${GENERATED_BASE}|${file}")
+  endforeach()
+  foreach(source IN LISTS sources)
+    string(REPLACE "|" ";" parts "${source}")
+    list(GET parts 0 dir)
+    list(GET parts 1 file)
+    file(READ ${dir}/${file} hex HEX)
     string(LENGTH "${hex}" length)
     math(EXPR size "${length} / 2")
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")

@@ -37,9 +37,18 @@ TRGB SystemPaletteColor(int index) {
   return palette[static_cast<std::size_t>(index)];
 }
 
+namespace {
+TSystemPalette SystemPalette = nullptr;
+}  // namespace
+
+void SetSystemPalette(TSystemPalette palette) { SystemPalette = palette; }
+
 TRGB ColorToRGB(TColor color) {
   const auto bits = static_cast<std::uint32_t>(color);
-  if (color < 0) return SystemPaletteColor(static_cast<int>(bits & 0xFFu));
+  if (color < 0) {
+    const int index = static_cast<int>(bits & 0xFFu);
+    return SystemPalette ? SystemPalette(index) : SystemPaletteColor(index);
+  }
   return {static_cast<int>(bits & 0xFFu), static_cast<int>((bits >> 8) & 0xFFu),
           static_cast<int>((bits >> 16) & 0xFFu)};
 }

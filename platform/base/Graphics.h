@@ -27,8 +27,14 @@ struct TRGB {
 
 // The fixed classic palette: the same values on every desktop theme.
 TRGB SystemPaletteColor(int index);
-// A negative value is a system colour (index = low byte); otherwise the low three bytes are RGB.
+// A negative value is a system colour (index = low byte), resolved through the system palette;
+// otherwise the low three bytes are RGB.
 TRGB ColorToRGB(TColor color);
+
+// Where system colours get their current values: SystemPaletteColor unless a windowing layer gives
+// the desktop's own palette here; nullptr restores the fixed one.
+using TSystemPalette = TRGB (*)(int index);
+void SetSystemPalette(TSystemPalette palette);
 
 enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 

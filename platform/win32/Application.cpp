@@ -1,0 +1,59 @@
+#include "Win32Impl.h"
+// After <windows.h>, which it needs.
+#include <commctrl.h>
+
+namespace vcl {
+
+struct TApplication::TImpl {
+  bool Initialized = false;
+};
+
+namespace {
+
+TApplication TheApplication;
+
+TRGB DesktopColor(int index) {
+  // GetSysColor answers 0, black, for an index it does not know.
+  const COLORREF c = GetSysColor(index);
+  return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
+}  // namespace
+
+TApplication* const Application = &TheApplication;
+
+TApplication::TApplication() : impl_(std::make_unique<TImpl>()) {}
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  if (impl_->Initialized) return;
+  impl_->Initialized = true;
+  // System colours follow the desktop here, as the buttons of every other program do.
+  SetSystemPalette(DesktopColor);
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  FormClassName();
+}
+
+int TApplication::Run() {
+  int code = 0;
+  if (mainForm_ != nullptr) {
+    mainForm_->Show();
+    MSG msg;
+    for (;;) {
+      const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+      if (got == 0) {
+        code = static_cast<int>(msg.wParam);
+        break;
+      }
+      if (got == -1) break;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  mainForm_ = nullptr;
+  forms_.clear();
+  return code;
+}
+
+}  // namespace vcl

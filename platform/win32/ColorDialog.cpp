@@ -1,0 +1,39 @@
+#include "Win32Impl.h"
+// After <windows.h>, which it needs.
+#include <commdlg.h>
+
+namespace vcl {
+
+namespace {
+constexpr COLORREF EmptySlot = RGB(255, 255, 255);
+}
+
+struct TColorDialog::TWidgets {
+  std::array<COLORREF, CustomColorCount> Custom;
+  TWidgets() { Custom.fill(EmptySlot); }
+};
+
+TColorDialog::TColorDialog() : ui_(std::make_unique<TWidgets>()) {}
+TColorDialog::~TColorDialog() = default;
+
+bool TColorDialog::Execute() {
+  // The dialog edits its own copy: Cancel must leave the custom colours as they were.
+  std::array<COLORREF, CustomColorCount> custom = ui_->Custom;
+  CHOOSECOLORW cc{};
+  cc.lStructSize = sizeof(cc);
+  cc.hwndOwner = ActiveOwner();
+  cc.rgbResult = ToColorRef(Color);
+  cc.lpCustColors = custom.data();
+  cc.Flags = CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT;
+  if (!ChooseColorW(&cc)) return false;
+  ui_->Custom = custom;
+  for (std::size_t i = 0; i < custom.size(); ++i)
+    custom_[i] = custom[i] == EmptySlot
+                     ? std::nullopt
+                     : std::optional<TColor>(
+                           RGBColor(GetRValue(custom[i]), GetGValue(custom[i]), GetBValue(custom[i])));
+  Color = RGBColor(GetRValue(cc.rgbResult), GetGValue(cc.rgbResult), GetBValue(cc.rgbResult));
+  return true;
+}
+
+}  // namespace vcl

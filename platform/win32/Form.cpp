@@ -1,0 +1,373 @@
+#include <algorithm>
+
+#include "Win32Impl.h"
+// After <windows.h>, which it needs.
+#include <windowsx.h>
+
+namespace vcl {
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"ZormiForm";
+
+TForm* FormOf(HWND window) { return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+std::optional<TMouseButton> Button(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+      return mbLeft;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+      return mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+      return mbMiddle;
+    default:
+      return std::nullopt;
+  }
+}
+
+TShiftState Shift(WPARAM keys, bool dbl) {
+  TShiftState s;
+  const auto add = [&s](bool on, TShiftFlag f) {
+    if (on) s.bits = static_cast<std::uint8_t>(s.bits | (1u << f));
+  };
+  add(keys & MK_SHIFT, ssShift);
+  add(GetKeyState(VK_MENU) < 0, ssAlt);
+  add(keys & MK_CONTROL, ssCtrl);
+  add(keys & MK_LBUTTON, ssLeft);
+  add(keys & MK_RBUTTON, ssRight);
+  add(keys & MK_MBUTTON, ssMiddle);
+  add(dbl, ssDouble);
+  return s;
+}
+
+bool IsMenuKey(WPARAM key) {
+  const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0,
+             alt = GetKeyState(VK_MENU) < 0;
+  return (key == VK_APPS && !shift && !ctrl && !alt) || (key == VK_F10 && shift && !ctrl && !alt);
+}
+
+// Icons of the program as its resources hold them: the first icon group, at the sizes asked.
+BOOL CALLBACK FirstIconGroup(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+  *reinterpret_cast<LPWSTR*>(found) = name;
+  return FALSE;
+}
+
+HICON ProgramIcon(int size) {
+  const HMODULE module = GetModuleHandleW(nullptr);
+  LPWSTR name = nullptr;
+  EnumResourceNamesW(module, reinterpret_cast<LPCWSTR>(RT_GROUP_ICON), FirstIconGroup,
+                     reinterpret_cast<LONG_PTR>(&name));
+  if (name == nullptr) return nullptr;
+  return static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+class TFormWindow {
+ public:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    TForm* form = FormOf(window);
+    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    return Handle(*form, window, message, wParam, lParam);
+  }
+
+ private:
+  static LRESULT Handle(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm::TImpl& impl = form.Impl();
+    switch (message) {
+      case WM_ERASEBKGND: {
+        RECT r;
+        GetClientRect(window, &r);
+        SetDCBrushColor(reinterpret_cast<HDC>(wParam), ToColorRef(form.Color));
+        FillRect(reinterpret_cast<HDC>(wParam), &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        return 1;
+      }
+      case WM_PAINT:
+        Paint(form, window);
+        return 0;
+      case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) {
+          impl.ClientWidth = LOWORD(lParam);
+          impl.ClientHeight = HIWORD(lParam);
+        }
+        break;
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+      case WM_RBUTTONDBLCLK:
+      case WM_MBUTTONDBLCLK: {
+        // Held so that a release off the window still comes here and can cancel the move.
+        SetCapture(window);
+        const bool dbl =
+            message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+        if (form.OnMouseDown)
+          RunHandler([&] {
+            form.OnMouseDown(&form, *Button(message), Shift(wParam, dbl), GET_X_LPARAM(lParam),
+                             GET_Y_LPARAM(lParam));
+          });
+        return 0;
+      }
+      case WM_LBUTTONUP:
+      case WM_RBUTTONUP:
+      case WM_MBUTTONUP: {
+        if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window)
+          ReleaseCapture();
+        if (form.OnMouseUp)
+          RunHandler([&] {
+            form.OnMouseUp(&form, *Button(message), Shift(wParam, false), GET_X_LPARAM(lParam),
+                           GET_Y_LPARAM(lParam));
+          });
+        // The right button's release goes on to DefWindowProc, which asks for the context menu.
+        if (message == WM_RBUTTONUP) break;
+        return 0;
+      }
+      case WM_CONTEXTMENU:
+        if (ContextMenu(form, window, lParam)) return 0;
+        break;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        if (KeyDown(form, window, wParam)) return 0;
+        break;
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        if (impl.MenuKeyDown && (wParam == VK_APPS || wParam == VK_F10)) {
+          // Its release must not ask for the menu a second time or enter the menu bar mode.
+          impl.MenuKeyDown = false;
+          return 0;
+        }
+        break;
+      case WM_CLOSE:
+        Close(form, window);
+        return 0;
+      case WM_DESTROY:
+        impl.Window = nullptr;
+        form.Canvas.Impl().Window = nullptr;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        if (Application->MainForm() == &form) PostQuitMessage(0);
+        return 0;
+      default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  static void Paint(TForm& form, HWND window) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(window, &ps);
+    TCanvas::TImpl& canvas = form.Canvas.Impl();
+    const HDC heldDc = canvas.Dc;
+    const bool ownedDc = canvas.OwnsDc;
+    canvas.Dc = dc;
+    canvas.OwnsDc = false;
+    if (form.OnPaint) RunHandler([&] { form.OnPaint(&form); });
+    canvas.Dc = heldDc;
+    canvas.OwnsDc = ownedDc;
+    EndPaint(window, &ps);
+  }
+
+  // The mouse's request (over the client area) or the keyboard's (lParam -1, at the client area's
+  // top-left corner). False leaves it to DefWindowProc: a click on the frame opens the system menu.
+  static bool ContextMenu(TForm& form, HWND window, LPARAM lParam) {
+    if (form.PopupMenu() == nullptr) return false;
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (lParam == -1) {
+      at = {0, 0};
+      ClientToScreen(window, &at);
+    } else {
+      POINT client = at;
+      ScreenToClient(window, &client);
+      RECT r;
+      GetClientRect(window, &r);
+      if (!PtInRect(&r, client)) return false;
+    }
+    RunHandler([&] { form.PopupMenu()->Popup(at.x, at.y); });
+    return true;
+  }
+
+  static bool KeyDown(TForm& form, HWND window, WPARAM key) {
+    if (form.PopupMenu() == nullptr) return false;
+    bool handled = false;
+    if (const TShortCut shortCut = KeyToShortCut(key))
+      RunHandler([&] { handled = form.PopupMenu()->IsShortCut(shortCut); });
+    if (handled) return true;
+    // The menu key and Shift+F10: DefWindowProc would ask for the menu on the release, or not at all.
+    if (IsMenuKey(key)) {
+      form.Impl().MenuKeyDown = true;
+      SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), -1);
+      return true;
+    }
+    return false;
+  }
+
+  static void Close(TForm& form, HWND window) {
+    TCloseAction action = caHide;
+    const bool ok = !form.OnClose || RunHandler([&] { form.OnClose(&form, action); });
+    if (!ok || action == caNone) return;
+    if (Application->MainForm() == &form || action == caFree)
+      DestroyWindow(window);
+    else if (action == caMinimize)
+      ShowWindow(window, SW_MINIMIZE);
+    else
+      ShowWindow(window, SW_HIDE);
+  }
+};
+
+}  // namespace
+
+const wchar_t* FormClassName() {
+  static const ATOM atom = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    // Double clicks come as presses of their own, flagged ssDouble.
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = TFormWindow::Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
+    wc.hIconSm = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
+    wc.lpszClassName = ClassName;
+    return RegisterClassExW(&wc);
+  }();
+  (void)atom;
+  return ClassName;
+}
+
+HWND ActiveOwner() {
+  const HWND active = GetActiveWindow();
+  return active && IsWindowVisible(active) ? active : nullptr;
+}
+
+TShortCut KeyToShortCut(WPARAM virtualKey) {
+  const int vk = static_cast<int>(virtualKey);
+  const bool named = (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || (vk >= VK_F1 && vk <= VK_F24) ||
+                     vk == VK_ESCAPE || vk == VK_RETURN;
+  if (!named || GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) return 0;
+  TShortCut key = vk;
+  if (GetKeyState(VK_SHIFT) < 0) key |= scShift;
+  if (GetKeyState(VK_CONTROL) < 0) key |= scCtrl;
+  if (GetKeyState(VK_MENU) < 0) key |= scAlt;
+  return key;
+}
+
+DWORD TForm::TImpl::Style() const {
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+  if (Border.SystemMenu) style |= WS_SYSMENU;
+  if (Border.Minimize) style |= WS_MINIMIZEBOX;
+  if (Border.Maximize) style |= WS_MAXIMIZEBOX;
+  if (!Border.FixedSize) style |= WS_THICKFRAME;
+  return style;
+}
+
+void TForm::TImpl::ApplyClientSize() const {
+  if (Window == nullptr) return;
+  RECT r{0, 0, ClientWidth, ClientHeight};
+  AdjustWindowRectEx(&r, Style(), FALSE, 0);
+  SetWindowPos(Window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TForm::TForm() : impl_(std::make_unique<TImpl>()) {
+  impl_->Window =
+      CreateWindowExW(0, FormClassName(), L"", impl_->Style(), CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  Canvas.Impl().Window = impl_->Window;
+  if (impl_->Window) {
+    RECT r;
+    GetClientRect(impl_->Window, &r);
+    impl_->ClientWidth = r.right;
+    impl_->ClientHeight = r.bottom;
+  }
+}
+
+TForm::~TForm() {
+  if (impl_->Window) {
+    SetWindowLongPtrW(impl_->Window, GWLP_USERDATA, 0);
+    DestroyWindow(impl_->Window);
+  }
+  Canvas.Impl().Window = nullptr;
+  if (impl_->BigIcon) DestroyIcon(impl_->BigIcon);
+  if (impl_->SmallIcon) DestroyIcon(impl_->SmallIcon);
+}
+
+std::string TForm::Caption() const {
+  if (impl_->Window == nullptr) return {};
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(impl_->Window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(impl_->Window, text.data(), static_cast<int>(text.size()))));
+  return Narrow(text);
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  if (impl_->Window) SetWindowTextW(impl_->Window, Widen(caption).c_str());
+}
+
+int TForm::ClientWidth() const { return impl_->ClientWidth; }
+int TForm::ClientHeight() const { return impl_->ClientHeight; }
+
+void TForm::SetClientWidth(int width) {
+  impl_->ClientWidth = std::max(0, width);
+  impl_->ApplyClientSize();
+}
+
+void TForm::SetClientHeight(int height) {
+  impl_->ClientHeight = std::max(0, height);
+  impl_->ApplyClientSize();
+}
+
+void TForm::Show() {
+  HWND window = impl_->Window;
+  if (window == nullptr) return;
+  if (!impl_->Shown) {
+    impl_->Shown = true;
+    if (OnShow) RunHandler([this] { OnShow(this); });
+    if (impl_->Border.CentreOnShow) {
+      // The outer frame in the middle of the primary screen, never above or left of its corner.
+      RECT r;
+      GetWindowRect(window, &r);
+      const int width = r.right - r.left, height = r.bottom - r.top;
+      const int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+      const int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+      SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+}
+
+void TForm::Close() {
+  if (impl_->Window) SendMessageW(impl_->Window, WM_CLOSE, 0, 0);
+}
+
+win::HWND TForm::Handle() const { return ToHandle(impl_->Window); }
+
+void TForm::SetBorder(const TBorder& border) {
+  impl_->Border = border;
+  if (impl_->Window == nullptr) return;
+  SetWindowLongPtrW(impl_->Window, GWL_STYLE, static_cast<LONG_PTR>(impl_->Style()));
+  SetWindowPos(impl_->Window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  impl_->ApplyClientSize();
+}
+
+void TForm::SetIcon(const std::string&) {
+  // Windows takes its icons from the program's resources (the same picture, drawn at build time for
+  // each size); a program without them keeps the default icon, which is no error.
+  if (impl_->Window == nullptr || impl_->BigIcon) return;
+  impl_->BigIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
+  impl_->SmallIcon = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
+  if (impl_->BigIcon)
+    SendMessageW(impl_->Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(impl_->BigIcon));
+  if (impl_->SmallIcon)
+    SendMessageW(impl_->Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(impl_->SmallIcon));
+}
+
+}  // namespace vcl

@@ -1,0 +1,67 @@
+#include <cstring>
+
+#include "Resources.h"
+#include "Win32Impl.h"
+
+namespace vcl {
+
+namespace {
+
+HBITMAP Render(const TImageList& list, int index) {
+  const std::optional<std::string_view> pixels =
+      Resource(ImageResourceName(list.Images[static_cast<std::size_t>(index)], list.Width, list.Height));
+  const std::size_t count = static_cast<std::size_t>(list.Width) * static_cast<std::size_t>(list.Height);
+  if (!pixels || pixels->size() != count * 4) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = list.Width;
+  info.bmiHeader.biHeight = -list.Height;  // top row first, as the pixels come
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr) return nullptr;
+  // Menus blend 32-bit bitmaps as premultiplied BGRA.
+  const auto* in = reinterpret_cast<const unsigned char*>(pixels->data());
+  auto* out = static_cast<unsigned char*>(bits);
+  for (std::size_t i = 0; i < count; ++i, in += 4, out += 4) {
+    const unsigned a = in[3];
+    out[0] = static_cast<unsigned char>((in[2] * a + 127) / 255);
+    out[1] = static_cast<unsigned char>((in[1] * a + 127) / 255);
+    out[2] = static_cast<unsigned char>((in[0] * a + 127) / 255);
+    out[3] = static_cast<unsigned char>(a);
+  }
+  GdiFlush();
+  return bitmap;
+}
+
+}  // namespace
+
+std::string ImageResourceName(const std::string& path, int width, int height) {
+  return path + "@" + std::to_string(width) + "x" + std::to_string(height) + ".rgba";
+}
+
+TImageList::TImpl::~TImpl() { Clear(); }
+
+void TImageList::TImpl::Clear() {
+  for (const auto& bitmap : Drawn)
+    if (bitmap && *bitmap) DeleteObject(*bitmap);
+  Drawn.clear();
+}
+
+TImageList::TImageList() : impl_(std::make_unique<TImpl>()) {}
+TImageList::~TImageList() = default;
+
+void TImageList::Changed() { impl_->Clear(); }
+
+HBITMAP ImageBitmap(TImageList& list, int index) {
+  if (index < 0 || index >= list.Count()) return nullptr;
+  auto& drawn = list.Impl().Drawn;
+  drawn.resize(list.Images.size());
+  auto& slot = drawn[static_cast<std::size_t>(index)];
+  if (!slot) slot = Render(list, index);
+  return *slot;
+}
+
+}  // namespace vcl

@@ -1,0 +1,85 @@
+#include "Win32Impl.h"
+
+namespace vcl {
+
+namespace {
+
+std::wstring ItemText(const TMenuItem& item) {
+  // "&" marks the access key for Windows as for us; the text after a tab is drawn at the right
+  // edge, as the shortcut's name. The key itself is the form's to handle, with the menu closed.
+  std::string text = item.Caption;
+  if (item.ShortCut != 0) text += "\t" + ShortCutToText(item.ShortCut);
+  return Widen(text);
+}
+
+void FillMenu(TPopupMenu::TImpl& impl, HMENU menu, const TMenuItem& parent, TImageList* images) {
+  UINT position = 0;
+  for (const auto& item : parent.Items) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    if (item->IsLine()) {
+      info.fMask = MIIM_FTYPE;
+      info.fType = MFT_SEPARATOR;
+      InsertMenuItemW(menu, position++, TRUE, &info);
+      continue;
+    }
+    std::wstring text = ItemText(*item);
+    impl.Commands.push_back(item.get());
+    info.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE;
+    info.fType = MFT_STRING;
+    info.wID = static_cast<UINT>(impl.Commands.size());
+    info.dwTypeData = text.data();
+    if (images != nullptr) {
+      if (const HBITMAP bitmap = ImageBitmap(*images, item->ImageIndex)) {
+        info.fMask |= MIIM_BITMAP;
+        info.hbmpItem = bitmap;
+      }
+    }
+    if (!item->Items.empty()) {
+      info.fMask |= MIIM_SUBMENU;
+      info.hSubMenu = CreatePopupMenu();
+      FillMenu(impl, info.hSubMenu, *item, images);
+    }
+    InsertMenuItemW(menu, position++, TRUE, &info);
+  }
+}
+
+}  // namespace
+
+TPopupMenu::TImpl::~TImpl() {
+  // Also destroys the submenus; the bitmaps belong to the image list.
+  if (Menu) DestroyMenu(Menu);
+}
+
+TPopupMenu::TPopupMenu() : impl_(std::make_unique<TImpl>()) {}
+TPopupMenu::~TPopupMenu() = default;
+
+HMENU NativeMenu(TPopupMenu& menu) {
+  TPopupMenu::TImpl& impl = menu.Impl();
+  if (impl.Menu == nullptr) {
+    impl.Menu = CreatePopupMenu();
+    impl.Commands.clear();
+    FillMenu(impl, impl.Menu, menu.Items, menu.Images);
+  }
+  return impl.Menu;
+}
+
+TMenuItem* MenuCommand(TPopupMenu& menu, UINT id) {
+  const auto& commands = menu.Impl().Commands;
+  return id >= 1 && id <= commands.size() ? commands[id - 1] : nullptr;
+}
+
+void TPopupMenu::Popup(int x, int y) {
+  const HMENU menu = NativeMenu(*this);
+  const HWND owner = ActiveOwner();
+  // The menu needs an owner window of this thread to take its keys; it closes when that window
+  // loses the foreground.
+  if (owner) SetForegroundWindow(owner);
+  const UINT id = static_cast<UINT>(
+      TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x,
+                       y, owner ? owner : GetDesktopWindow(), nullptr));
+  if (owner) PostMessageW(owner, WM_NULL, 0, 0);
+  if (TMenuItem* item = MenuCommand(*this, id)) item->Click();
+}
+
+}  // namespace vcl

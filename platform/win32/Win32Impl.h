@@ -1,0 +1,104 @@
+// The Win32 layer's side of the shared components, for the layer itself and for tests that look at
+// what Windows shows. Our headers come first: <windows.h> defines macros (DT_CENTER, VK_F1, DrawText)
+// that would rename the names they declare.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Application.h"
+#include "Canvas.h"
+#include "ColorDialog.h"
+#include "FontDialog.h"
+#include "Form.h"
+#include "ImageList.h"
+#include "Menus.h"
+#include "WinUser.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#undef DrawText
+
+namespace vcl {
+
+// UTF-8 inside the program, UTF-16 at the Win32 boundary; invalid bytes become U+FFFD.
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view utf16);
+
+// The colour's current value: a system colour through GetSysColor (black for an index it does not
+// know), an RGB colour as it is.
+COLORREF ToColorRef(TColor color);
+// The font as drawn: points at 96 pixels per inch, clamped to 1..1000 points, style and charset.
+LOGFONTW ToLogFont(const TFont& font);
+
+struct TCanvas::TImpl {
+  HWND Window = nullptr;  // whose client area this is; nothing is drawn without one
+  HDC Dc = nullptr;       // the paint event's or the current batch's context
+  bool OwnsDc = false;    // Dc came from GetDC and goes back when the batch ends
+  int Batch = 0;
+  std::optional<TFont> FontFor;  // what Font was made from
+  HFONT Font = nullptr;
+
+  ~TImpl();
+  HFONT FontHandle(const vcl::TFont& font);
+};
+
+struct TForm::TImpl {
+  HWND Window = nullptr;
+  TForm::TBorder Border;
+  int ClientWidth = 0, ClientHeight = 0;
+  bool Shown = false;
+  bool MenuKeyDown = false;  // the key that opened the menu: its release is ours too
+  HICON BigIcon = nullptr, SmallIcon = nullptr;
+
+  DWORD Style() const;
+  // Sizes the window so that its client area is ClientWidth x ClientHeight.
+  void ApplyClientSize() const;
+};
+
+struct TPopupMenu::TImpl {
+  HMENU Menu = nullptr;              // built on first use
+  std::vector<TMenuItem*> Commands;  // by command id - 1
+  ~TImpl();
+};
+
+// Each image is found among the resources as its path followed by "@WxH.rgba": Width x Height
+// straight (not premultiplied) RGBA pixels, top row first, rendered from the SVG at build time.
+struct TImageList::TImpl {
+  std::vector<std::optional<HBITMAP>> Drawn;  // by index; a null bitmap for a missing image
+  ~TImpl();
+  void Clear();
+};
+
+// The image at index as a 32-bit top-down DIB with premultiplied alpha, owned by the list; null for
+// an index or a resource that is not there.
+HBITMAP ImageBitmap(TImageList& list, int index);
+// The name under which the image of path at that size is compiled in.
+std::string ImageResourceName(const std::string& path, int width, int height);
+// The menu as Windows shows it, built on the first call.
+HMENU NativeMenu(TPopupMenu& menu);
+// The item behind a command id of that menu, or nullptr.
+TMenuItem* MenuCommand(TPopupMenu& menu, UINT id);
+
+// The form class's window class, registered on first use.
+const wchar_t* FormClassName();
+
+inline HWND ToHwnd(win::HWND window) { return reinterpret_cast<HWND>(window); }
+inline win::HWND ToHandle(HWND window) { return reinterpret_cast<win::HWND>(window); }
+
+// The shortcut a key press makes: the virtual key with the Shift, Ctrl and Alt that are down.
+TShortCut KeyToShortCut(WPARAM virtualKey);
+
+// Owner for modal boxes and menus when a caller names none: the active window of this thread.
+HWND ActiveOwner();
+
+}  // namespace vcl
