@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zormi and runs every test. Installs what is missing first (Debian 12).
-#   ./test.sh             the build in build/: unit, window, install, fault and end-to-end tests,
-#                         then the INI fuzzer in a clang tree of its own (build-fuzz/)
+#   ./test.sh             the build in build/: unit, window, install, fault and end-to-end tests;
+#                         every combination of the build options (build/options/); then the INI
+#                         fuzzer in a clang tree of its own (build-fuzz/)
 #   ./test.sh --sanitize  the unit and window tests built with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer, in build-sanitize/
 set -uo pipefail
@@ -25,6 +26,7 @@ fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null && cmake --build build -j"$jobs" || exit 1
 ctest --test-dir build --output-on-failure -j"$jobs" || failed=1
+scripts/check-options.sh "$jobs" || failed=1
 
 # The INI layer's fuzzer, in a clang tree of its own; -V shows how many inputs it ran.
 if CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON >/dev/null && cmake --build build-fuzz -j"$jobs" &&
