@@ -18,9 +18,11 @@ TFileContents ReadWholeFile(const std::string& path);
 
 // Replaces the file that path names, after following its symbolic links, with edit(its bytes) ("" when
 // there is no file yet): the new bytes go to a temporary file in the same directory, are flushed to disk
-// and take the old file's place in one step, keeping its permissions (and its owner where the system
-// allows). False, with nothing changed, when the old file cannot be read, when the user could not open it
-// for writing, or when any step fails. Creates no directory.
+// and take the old file's place in one step, so a crash at any moment leaves the old file or the new one.
+// The new file keeps the old one's mode and, where the system allows, owner and group (POSIX), or its
+// attributes (Windows). False, with nothing changed, when the old file cannot be read, when the user
+// could not open it for writing (on Windows: it is read-only), or when any step fails. Creates no
+// directory. Temporaries that killed saves left behind are removed, never one of a running save.
 bool RewriteWholeFile(const std::string& path, const std::function<std::string(std::string_view)>& edit);
 
 }  // namespace vcl
