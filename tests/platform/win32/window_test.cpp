@@ -1,0 +1,556 @@
+// The main window on the Win32 layer, driven through its messages and read back from its pixels,
+// with the real message boxes, menu and common dialogs answered as a user would.
+#include "ExePath.h"
+#include "MainWin.h"
+#include "Win32Impl.h"
+// After <windows.h>.
+#include <colordlg.h>
+#include <dlgs.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using vcl::Narrow;
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+std::string WindowText(HWND window) {
+  wchar_t text[512] = L"";
+  GetWindowTextW(window, text, 512);
+  return Narrow(text);
+}
+
+// Runs drive on every dialog box (message boxes and common dialogs alike) as it first becomes
+// active. drive must end the box, or the test would hang in it.
+class TDialogDriver {
+ public:
+  explicit TDialogDriver(std::function<void(HWND)> drive) : drive_(std::move(drive)) {
+    current_ = this;
+    hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+  }
+  ~TDialogDriver() {
+    UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+  int Count() const { return static_cast<int>(seen_.size()); }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && current_ != nullptr) {
+      const HWND window = reinterpret_cast<HWND>(wParam);
+      wchar_t cls[32] = L"";
+      GetClassNameW(window, cls, 32);
+      if (std::wstring_view(cls) == L"#32770" && current_->seen_.insert(window).second)
+        current_->drive_(window);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  static inline TDialogDriver* current_ = nullptr;
+  std::function<void(HWND)> drive_;
+  std::set<HWND> seen_;
+  HHOOK hook_ = nullptr;
+};
+
+void Press(HWND dialog, int id) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+// Runs drive while the popup menu is open (once it is up), then closes whatever is left of it.
+class TMenuDriver {
+ public:
+  explicit TMenuDriver(std::function<void(HWND menu)> drive) : drive_(std::move(drive)) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 20, Tick);
+  }
+  ~TMenuDriver() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  bool Opened() const { return opened_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (current_ == nullptr || current_->done_) return;
+    const HWND menu = FindWindowW(L"#32768", nullptr);
+    if (menu == nullptr || !IsWindowVisible(menu)) return;
+    current_->opened_ = current_->done_ = true;
+    current_->drive_(menu);
+  }
+
+  static inline TMenuDriver* current_ = nullptr;
+  std::function<void(HWND)> drive_;
+  UINT_PTR timer_ = 0;
+  bool opened_ = false, done_ = false;
+};
+
+// Keys for the menu's own loop, which reads the thread's keyboard messages.
+void MenuKeys(HWND owner, std::initializer_list<WPARAM> keys) {
+  for (WPARAM key : keys) {
+    PostMessageW(owner, WM_KEYDOWN, key, 1);
+    PostMessageW(owner, WM_KEYUP, key, 0xC0000001);
+  }
+}
+
+void SetShift(bool down) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = keys[VK_LSHIFT] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+class Win32Window : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    vcl::Application->Initialize();
+    vcl::Application->Title = "Зорми";
+  }
+
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    dir_ = Narrow(temp) + "zormi-window-" + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(++runs_);
+    CreateDirectoryW(vcl::Widen(dir_).c_str(), nullptr);
+    vcl::SetExeNameForTesting(dir_ + "\\zormi.exe");
+    // Wine makes no sound: the beep is counted here.
+    win::SetMessageBeepHook([this](win::UINT type) { beeps.push_back(type); });
+  }
+
+  void TearDown() override {
+    form.reset();
+    win::SetMessageBeepHook({});
+    vcl::SetExeNameForTesting({});
+    DeleteFileW(vcl::Widen(IniPath()).c_str());
+    RemoveDirectoryW(vcl::Widen(dir_).c_str());
+  }
+
+  std::string IniPath() const { return dir_ + "\\Zormi.ini"; }
+  void WriteIni(const std::string& text) { std::ofstream(IniPath(), std::ios::binary) << text; }
+  std::string ReadIni() const {
+    std::ifstream in(IniPath(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  void Start() {
+    form = std::make_unique<TMainFrm>();
+    form->Show();
+    SetForegroundWindow(Window());
+    Pump();
+  }
+  HWND Window() const { return vcl::ToHwnd(form->Handle()); }
+
+  COLORREF Pixel(int x, int y) const {
+    const HDC dc = GetDC(Window());
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(Window(), dc);
+    return c;
+  }
+  void Mark(int x, int y, COLORREF c) const {
+    const HDC dc = GetDC(Window());
+    SetPixel(dc, x, y, c);
+    ReleaseDC(Window(), dc);
+  }
+  void Send(UINT message, WPARAM wParam, int x, int y) {
+    SendMessageW(Window(), message, wParam, MAKELPARAM(x, y));
+    Pump();
+  }
+  void Click(int x, int y, int upX, int upY) {
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+    Send(WM_LBUTTONUP, 0, upX, upY);
+  }
+  void Click(int x, int y) { Click(x, y, x, y); }
+  // The right button's click, which opens the popup menu on its release.
+  void RightClick(int x, int y) {
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, x, y);
+    Send(WM_RBUTTONUP, 0, x, y);
+  }
+
+  // A tile's raised edges, face and frame, or a gap's flat colour, at cell (col, row).
+  void ExpectCell(int col, int row, bool tile, COLORREF face, COLORREF light, COLORREF back) const {
+    const int L = (col - 1) * 50, T = (row - 1) * 50;
+    SCOPED_TRACE("cell " + std::to_string(col) + "," + std::to_string(row));
+    if (!tile) {
+      for (const auto& [x, y] : {std::pair{0, 0}, {49, 0}, {0, 49}, {49, 49}, {1, 1}, {5, 5}, {48, 48}})
+        EXPECT_EQ(Pixel(L + x, T + y), back) << x << "," << y;
+      return;
+    }
+    const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME), black = RGB(0, 0, 0);
+    EXPECT_EQ(Pixel(L, T), frame);
+    EXPECT_EQ(Pixel(L + 48, T + 48), frame);
+    EXPECT_EQ(Pixel(L + 1, T + 1), light);
+    EXPECT_EQ(Pixel(L + 48, T + 1), light);  // the light line covers the frame here
+    EXPECT_EQ(Pixel(L + 1, T + 48), light);
+    EXPECT_EQ(Pixel(L + 49, T), black);
+    EXPECT_EQ(Pixel(L, T + 49), black);
+    EXPECT_EQ(Pixel(L + 49, T + 49), black);
+    EXPECT_EQ(Pixel(L + 4, T + 4), face);
+    EXPECT_EQ(Pixel(L + 45, T + 45), face);
+  }
+
+  std::unique_ptr<TMainFrm> form;
+  std::vector<win::UINT> beeps;
+
+ private:
+  std::string dir_;
+  static inline int runs_ = 0;
+};
+
+TEST_F(Win32Window, DefaultLookIsTheDesktopsButtonsInAFixedCentredWindow) {
+  Start();
+  RECT client, outer;
+  GetClientRect(Window(), &client);
+  GetWindowRect(Window(), &outer);
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 200);
+  EXPECT_EQ(WindowText(Window()), "Зорми");
+  const LONG style = GetWindowLongW(Window(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_CAPTION);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+  EXPECT_EQ(outer.left, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2));
+  EXPECT_EQ(outer.top, std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2));
+
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF light = vcl::ToColorRef(LightenColor(vcl::clBtnFace));
+  for (int col = 1; col <= 4; ++col)
+    for (int row = 1; row <= 4; ++row) ExpectCell(col, row, col != 4 || row != 4, face, light, face);
+  // Black numbers in the middle of the tiles.
+  int dark = 0;
+  for (int x = 15; x < 35; ++x)
+    for (int y = 15; y < 35; ++y) dark += Pixel(x, y) == RGB(0, 0, 0);
+  EXPECT_GT(dark, 5);
+}
+
+TEST_F(Win32Window, SavedLookAndTheDesktopsOwnPalette) {
+  // Teal tiles with cyan edges, blue bold numbers, a red gap.
+  WriteIni("[Font]\r\nColor=16711680\r\nSize=20\r\nBold=1\r\n[Form]\r\nBkColor=255\r\nBlColor=8421376\r\n");
+  Start();
+  const COLORREF red = RGB(255, 0, 0), teal = RGB(0, 128, 128), cyan = RGB(0, 255, 255),
+                 blue = RGB(0, 0, 255);
+  ExpectCell(2, 2, true, teal, cyan, red);
+  ExpectCell(4, 4, false, 0, 0, red);
+  int blues = 0;
+  for (int x = 100; x < 150; ++x) blues += Pixel(x, 175) == blue;
+  EXPECT_GT(blues, 5);
+
+  // A number far bigger than its cell is cut at the cell's edges: the gap beside "15" stays red.
+  form->NumberFont.SetSize(300);
+  form->PaintBoard();
+  for (int x = 150; x < 200; x += 3)
+    for (int y = 150; y < 200; y += 3) ASSERT_EQ(Pixel(x, y), red) << x << "," << y;
+
+  // A system colour follows the desktop's palette, also when it changes.
+  form->NumberFont.SetSize(8);
+  form->BlockColor = vcl::clBtnFace;
+  form->LightColor = LightenColor(form->BlockColor);
+  const int element = COLOR_BTNFACE;
+  const COLORREF saved = GetSysColor(COLOR_BTNFACE), chosen = RGB(30, 160, 90);
+  SetSysColors(1, &element, &chosen);
+  form->LightColor = LightenColor(form->BlockColor);
+  form->PaintBoard();
+  Pump();
+  ExpectCell(1, 1, true, chosen, RGB(157, 208, 217), red);
+  SetSysColors(1, &element, &saved);
+}
+
+TEST_F(Win32Window, AClickSlidesAndAReleaseOffTheTileCancels) {
+  Start();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), light = vcl::ToColorRef(LightenColor(vcl::clBtnFace));
+  Click(120, 185, 120, 140);  // released over the cell above
+  ExpectCell(3, 4, true, face, light, face);
+  ExpectCell(4, 4, false, face, light, face);
+
+  Click(120, 185);
+  ExpectCell(3, 4, false, face, light, face);
+  ExpectCell(4, 4, true, face, light, face);
+  EXPECT_EQ(Board.At(4, 4), 15);
+
+  // A press left of the window, released back over the tile: the press recorded nothing new.
+  Click(30, 185);
+  EXPECT_EQ(Board.At(1, 4), 0);
+  EXPECT_EQ(Board.At(4, 4), 15);
+  EXPECT_TRUE(beeps.empty()) << "no game runs before New game";
+}
+
+// Presses a button of a box from a timer once the box has taken the input already queued.
+HWND PendingBox = nullptr;
+int PendingButton = 0;
+void CALLBACK PressPending(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (HIWORD(GetQueueStatus(QS_INPUT)) != 0) return;
+  KillTimer(nullptr, timer);
+  Press(PendingBox, PendingButton);
+}
+void PressLater(HWND box, int button) {
+  PendingBox = box;
+  PendingButton = button;
+  SetTimer(nullptr, 0, 50, PressPending);
+}
+
+void TapKey(WORD key) {
+  INPUT input[2]{};
+  input[0].type = input[1].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[1].ki.wVk = key;
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+TEST_F(Win32Window, CompletingTheOrderAsksOnceNoKeepsTheBoardYesDealsAgain) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    Start();
+    beeps.clear();
+    form->GameOver = false;
+    Board.SlideTiles(3, 4);
+    std::string text, caption;
+    bool ownerDisabled = false;
+    TDialogDriver driver([&](HWND box) {
+      text = WindowText(GetDlgItem(box, 0xFFFF));
+      caption = WindowText(box);
+      ownerDisabled = !IsWindowEnabled(Window());
+      // F5 typed while the box is up goes to the box, never to the board behind it.
+      TapKey(VK_F5);
+      PressLater(box, yes ? IDYES : IDNO);
+    });
+    Click(180, 185);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(text, "Хотите сыграть ещё раз?");
+    EXPECT_EQ(caption, "Игра окончена...");
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_EQ(beeps, std::vector<win::UINT>{MB_OK});
+    EXPECT_EQ(form->GameOver, !yes);
+    EXPECT_EQ(Board.IsSolved(), !yes);
+    if (!yes) {
+      Click(120, 185);
+      Click(180, 185);
+      EXPECT_EQ(driver.Count(), 1) << "no second question after No";
+    }
+    form.reset();
+  }
+}
+
+TEST_F(Win32Window, F5DealsAndEscClosesAndSaves) {
+  Start();
+  Send(WM_KEYDOWN, VK_F5, 0, 0);
+  EXPECT_FALSE(form->GameOver);
+  EXPECT_FALSE(Board.IsSolved());
+  Send(WM_KEYDOWN, VK_ESCAPE, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(Window()));
+  const std::string ini = ReadIni();
+  EXPECT_NE(ini.find("[Font]\r\nColor=0\r\nSize=8\r\nName=MS Sans Serif\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("BlColor=-2147483633\r\n"), std::string::npos) << ini;
+}
+
+TEST_F(Win32Window, MenuHoldsItsItemsIconsAndShortcutNames) {
+  Start();
+  const HMENU menu = vcl::NativeMenu(form->PopupMenu);
+  const auto item = [](HMENU m, UINT pos) {
+    wchar_t text[128] = L"";
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STRING | MIIM_BITMAP | MIIM_SUBMENU | MIIM_FTYPE;
+    info.dwTypeData = text;
+    info.cch = 128;
+    GetMenuItemInfoW(m, pos, TRUE, &info);
+    return std::tuple{(info.fType & MFT_SEPARATOR) ? std::string("-") : Narrow(text), info.hbmpItem,
+                      info.hSubMenu};
+  };
+  const struct {
+    HMENU (*menu)(HMENU);
+    UINT pos;
+    const char* text;
+    bool icon;
+  } rows[] = {
+      {[](HMENU m) { return m; }, 0, "Новая игра\tF5", true},
+      {[](HMENU m) { return m; }, 1, "&Настройка", true},
+      {[](HMENU m) { return m; }, 2, "-", false},
+      {[](HMENU m) { return m; }, 3, "Выход\tEsc", true},
+      {[](HMENU m) { return GetSubMenu(m, 1); }, 0, "Шрифт...", true},
+      {[](HMENU m) { return GetSubMenu(m, 1); }, 1, "Цвет фона...", true},
+      {[](HMENU m) { return GetSubMenu(m, 1); }, 2, "Цвет блоков...", true},
+      {[](HMENU m) { return GetSubMenu(m, 1); }, 3, "-", false},
+      {[](HMENU m) { return GetSubMenu(m, 1); }, 4, "По умолчанию", true},
+  };
+  EXPECT_EQ(GetMenuItemCount(menu), 4);
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 1)), 5);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    const auto [text, bitmap, submenu] = item(row.menu(menu), row.pos);
+    EXPECT_EQ(text, row.text);
+    if (!row.icon) continue;
+    // 20 x 20, 32 bits, with transparent and opaque pixels.
+    DIBSECTION dib{};
+    ASSERT_EQ(GetObjectW(bitmap, sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
+    EXPECT_EQ(dib.dsBm.bmWidth, 20);
+    EXPECT_EQ(dib.dsBm.bmHeight, 20);
+    ASSERT_EQ(dib.dsBm.bmBitsPixel, 32);
+    std::set<int> alphas;
+    const auto* bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
+    for (int i = 0; i < 400; ++i) alphas.insert(bits[i * 4 + 3]);
+    EXPECT_TRUE(alphas.count(0) && alphas.count(255));
+  }
+  EXPECT_NE(std::get<2>(item(menu, 1)), nullptr);
+}
+
+TEST_F(Win32Window, MenuOpensOnRightReleaseMenuKeyAndShiftF10) {
+  Start();
+  POINT corner{0, 0};
+  ClientToScreen(Window(), &corner);
+
+  // The right button's release opens it at the pointer; Down and Enter choose New game.
+  POINT at{0, 0};
+  {
+    TMenuDriver menu([&](HWND m) {
+      RECT r;
+      GetWindowRect(m, &r);
+      at = {r.left, r.top};
+      MenuKeys(Window(), {VK_DOWN, VK_RETURN});
+    });
+    RightClick(60, 70);
+    EXPECT_TRUE(menu.Opened());
+  }
+  EXPECT_EQ(at.x, corner.x + 60);
+  EXPECT_EQ(at.y, corner.y + 70);
+  EXPECT_FALSE(form->GameOver) << "New game ran";
+
+  // The keyboard's two requests open it at the client area's corner; Esc closes it unchosen.
+  for (const bool shiftF10 : {false, true}) {
+    SCOPED_TRACE(shiftF10 ? "Shift+F10" : "menu key");
+    at = {-1, -1};
+    TMenuDriver menu([&](HWND m) {
+      RECT r;
+      GetWindowRect(m, &r);
+      at = {r.left, r.top};
+      MenuKeys(Window(), {VK_ESCAPE});
+    });
+    if (shiftF10) {
+      SetShift(true);
+      Send(WM_SYSKEYDOWN, VK_F10, 0, 0);
+      SetShift(false);
+      Send(WM_SYSKEYUP, VK_F10, 0, 0);
+    } else {
+      Send(WM_KEYDOWN, VK_APPS, 0, 0);
+      Send(WM_KEYUP, VK_APPS, 0, 0);
+    }
+    EXPECT_TRUE(menu.Opened());
+    EXPECT_EQ(at.x, corner.x);
+    EXPECT_EQ(at.y, corner.y);
+    EXPECT_TRUE(IsWindowVisible(Window())) << "Esc closed only the menu";
+  }
+}
+
+TEST_F(Win32Window, FontDialogOkTakesItsFontCancelDrawsNothing) {
+  Start();
+  const COLORREF marker = RGB(1, 2, 3);
+  {
+    Mark(25, 10, marker);
+    TDialogDriver driver([](HWND dialog) { Press(dialog, IDCANCEL); });
+    form->NewFont(nullptr);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(form->NumberFont.Size(), 8);
+    EXPECT_EQ(Pixel(25, 10), marker) << "Cancel drew nothing";
+  }
+  {
+    // Wine lists only the installed fonts, and "MS Sans Serif" is not among them here.
+    form->NumberFont.SetName("DejaVu Sans");
+    int sizeShown = 0;
+    std::string faceShown;
+    TDialogDriver driver([&](HWND dialog) {
+      wchar_t text[64] = L"";
+      GetDlgItemTextW(dialog, cmb3, text, 64);
+      sizeShown = _wtoi(text);
+      GetDlgItemTextW(dialog, cmb1, text, 64);
+      faceShown = Narrow(text);
+
+      // Picked from the list of sizes, as with the mouse.
+      SendDlgItemMessageW(dialog, cmb3, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>(L"14"));
+      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, cmb3)));
+      Press(dialog, IDOK);
+    });
+    form->NewFont(nullptr);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(sizeShown, 8) << "the dialog starts on the number font";
+    EXPECT_EQ(faceShown, "DejaVu Sans");
+    EXPECT_EQ(form->NumberFont.Size(), 14);
+    EXPECT_EQ(form->NumberFont.Name(), "DejaVu Sans");
+    EXPECT_EQ(form->NumberFont.Color, vcl::clBlack);
+    EXPECT_NE(Pixel(25, 10), marker) << "OK redrew the board";
+  }
+}
+
+TEST_F(Win32Window, ColourDialogStartsOnTheColourAndSharesItsCustomColours) {
+  Start();
+  const auto shown = [](HWND dialog) {
+    return RGB(GetDlgItemInt(dialog, COLOR_RED, nullptr, FALSE),
+               GetDlgItemInt(dialog, COLOR_GREEN, nullptr, FALSE),
+               GetDlgItemInt(dialog, COLOR_BLUE, nullptr, FALSE));
+  };
+  COLORREF start = 0;
+  {
+    TDialogDriver driver([&](HWND dialog) {
+      start = shown(dialog);
+      SetDlgItemInt(dialog, COLOR_RED, 10, FALSE);
+      SetDlgItemInt(dialog, COLOR_GREEN, 20, FALSE);
+      SetDlgItemInt(dialog, COLOR_BLUE, 30, FALSE);
+      Press(dialog, COLOR_ADD);
+      Press(dialog, IDOK);
+    });
+    form->NewBkColor(nullptr);
+    EXPECT_EQ(driver.Count(), 1);
+  }
+  EXPECT_EQ(start, GetSysColor(COLOR_BTNFACE)) << "a system colour starts as its value";
+  EXPECT_EQ(form->BkColor, vcl::RGBColor(10, 20, 30));
+  EXPECT_EQ(Pixel(175, 175), RGB(10, 20, 30));
+  EXPECT_EQ(form->ColorDlg.CustomColors()[0], std::optional<vcl::TColor>(vcl::RGBColor(10, 20, 30)));
+
+  // The tile colour's dialog is the same object: its own start, the custom colours kept.
+  form->BlockColor = vcl::RGBColor(200, 100, 50);
+  for (const bool ok : {false, true}) {
+    TDialogDriver driver([&](HWND dialog) {
+      start = shown(dialog);
+      Press(dialog, ok ? IDOK : IDCANCEL);
+    });
+    form->NewBlockColor(nullptr);
+    EXPECT_EQ(start, RGB(200, 100, 50));
+    EXPECT_EQ(form->BlockColor, vcl::RGBColor(200, 100, 50));
+    EXPECT_EQ(form->ColorDlg.CustomColors()[0], std::optional<vcl::TColor>(vcl::RGBColor(10, 20, 30)));
+  }
+}
+
+TEST_F(Win32Window, FailedSaveShowsTheErrorBoxAndKeepsTheWindowOpen) {
+  // The settings file's directory is a file: nothing can be written below it.
+  const std::string blocker = vcl::ExtractFilePath(IniPath()) + "blocker";
+  std::ofstream(blocker) << "x";
+  vcl::SetExeNameForTesting(blocker + "\\zormi.exe");
+  Start();
+  std::vector<std::string> boxes;
+  TDialogDriver driver([&](HWND box) {
+    boxes.push_back(WindowText(box) + " | " + WindowText(GetDlgItem(box, 0xFFFF)));
+    Press(box, IDOK);
+  });
+  form->Close();
+  Pump();
+  form->Close();
+  Pump();
+  EXPECT_EQ(boxes, std::vector<std::string>(2, "Зорми | Unable to write to " + blocker + "\\Zormi.ini."));
+  EXPECT_TRUE(IsWindowVisible(Window()));
+  form.reset();
+  DeleteFileW(vcl::Widen(blocker).c_str());
+}
+
+}  // namespace
