@@ -233,6 +233,12 @@ TEST_F(Win32Window, DefaultLookIsTheDesktopsButtonsInAFixedCentredWindow) {
   for (int x = 15; x < 35; ++x)
     for (int y = 15; y < 35; ++y) dark += Pixel(x, y) == RGB(0, 0, 0);
   EXPECT_GT(dark, 5);
+
+  // What another window covered comes back with the next paint event.
+  Mark(10, 10, RGB(1, 2, 3));
+  InvalidateRect(Window(), nullptr, FALSE);
+  UpdateWindow(Window());
+  EXPECT_EQ(Pixel(10, 10), face);
 }
 
 TEST_F(Win32Window, SavedLookAndTheDesktopsOwnPalette) {
@@ -279,11 +285,19 @@ TEST_F(Win32Window, AClickSlidesAndAReleaseOffTheTileCancels) {
   ExpectCell(4, 4, true, face, light, face);
   EXPECT_EQ(Board.At(4, 4), 15);
 
-  // A press left of the window, released back over the tile: the press recorded nothing new.
+  // A tile two cells from the gap pushes its neighbour along.
   Click(30, 185);
   EXPECT_EQ(Board.At(1, 4), 0);
   EXPECT_EQ(Board.At(4, 4), 15);
   EXPECT_TRUE(beeps.empty()) << "no game runs before New game";
+
+  // A double click is two clicks: its second press counts like the first.
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, 170, 185);
+  Send(WM_LBUTTONUP, 0, 170, 185);
+  EXPECT_EQ(Board.At(3, 4), 15);
+  Send(WM_LBUTTONDBLCLK, MK_LBUTTON, 120, 185);
+  Send(WM_LBUTTONUP, 0, 120, 185);
+  EXPECT_EQ(Board.At(4, 4), 15);
 }
 
 // Presses a button of a box from a timer once the box has taken the input already queued.
