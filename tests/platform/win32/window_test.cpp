@@ -157,6 +157,7 @@ class Win32Window : public ::testing::Test {
     ReleaseDC(Window(), dc);
     return c;
   }
+  const COLORREF face_ = GetSysColor(COLOR_BTNFACE);
   void Mark(int x, int y, COLORREF c) const {
     const HDC dc = GetDC(Window());
     SetPixel(dc, x, y, c);
@@ -466,6 +467,13 @@ TEST_F(Win32Window, MenuOpensOnRightReleaseMenuKeyAndShiftF10) {
   }
 }
 
+// Picks the entry that starts with text from one of the dialog's lists, as with the mouse.
+void Pick(HWND dialog, int list, const wchar_t* text) {
+  SendDlgItemMessageW(dialog, list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, list)));
+}
+
 TEST_F(Win32Window, FontDialogOkTakesItsFontCancelDrawsNothing) {
   Start();
   const COLORREF marker = RGB(1, 2, 3);
@@ -478,8 +486,18 @@ TEST_F(Win32Window, FontDialogOkTakesItsFontCancelDrawsNothing) {
     EXPECT_EQ(Pixel(25, 10), marker) << "Cancel drew nothing";
   }
   {
-    // Wine lists only the installed fonts, and "MS Sans Serif" is not among them here.
+    // OK on what the dialog opened with keeps the font, also a family that the dialog cannot
+    // show (Wine lists only the installed fonts, and "MS Sans Serif" is not among them here).
+    TDialogDriver driver([](HWND dialog) { Press(dialog, IDOK); });
+    form->NewFont(nullptr);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(form->NumberFont.Name(), "MS Sans Serif");
+    EXPECT_EQ(form->NumberFont.Size(), 8);
+    EXPECT_EQ(Pixel(25, 10), face_) << "OK redrew the board";
+  }
+  {
     form->NumberFont.SetName("DejaVu Sans");
+    form->NumberFont.SetSize(9);
     int sizeShown = 0;
     std::string faceShown;
     TDialogDriver driver([&](HWND dialog) {
@@ -488,22 +506,19 @@ TEST_F(Win32Window, FontDialogOkTakesItsFontCancelDrawsNothing) {
       sizeShown = _wtoi(text);
       GetDlgItemTextW(dialog, cmb1, text, 64);
       faceShown = Narrow(text);
-
-      // Picked from the list of sizes, as with the mouse.
-      SendDlgItemMessageW(dialog, cmb3, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                          reinterpret_cast<LPARAM>(L"14"));
-      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE),
-                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, cmb3)));
+      Pick(dialog, cmb1, L"DejaVu Sans Mono");
+      Pick(dialog, cmb3, L"14");
+      SendDlgItemMessageW(dialog, chx2, BM_CLICK, 0, 0);  // underline
       Press(dialog, IDOK);
     });
     form->NewFont(nullptr);
     EXPECT_EQ(driver.Count(), 1);
-    EXPECT_EQ(sizeShown, 8) << "the dialog starts on the number font";
+    EXPECT_EQ(sizeShown, 9) << "the dialog starts on the number font";
     EXPECT_EQ(faceShown, "DejaVu Sans");
+    EXPECT_EQ(form->NumberFont.Name(), "DejaVu Sans Mono");
     EXPECT_EQ(form->NumberFont.Size(), 14);
-    EXPECT_EQ(form->NumberFont.Name(), "DejaVu Sans");
+    EXPECT_TRUE(form->NumberFont.Style == vcl::TFontStyles{vcl::fsUnderline});
     EXPECT_EQ(form->NumberFont.Color, vcl::clBlack);
-    EXPECT_NE(Pixel(25, 10), marker) << "OK redrew the board";
   }
 }
 
