@@ -84,6 +84,8 @@ class TFormWindow {
     TForm::TImpl& impl = form.Impl();
     switch (message) {
       case WM_ERASEBKGND: {
+        // The paint event draws the whole client area: filling it first would only flicker.
+        if (form.OnPaint) return 1;
         RECT r;
         GetClientRect(window, &r);
         SetDCBrushColor(reinterpret_cast<HDC>(wParam), ToColorRef(form.Color));
@@ -339,7 +341,10 @@ void TForm::Show() {
       SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
-  ShowWindow(window, SW_SHOW);
+  // The main form's first show follows how the program was started (a shortcut set to minimised).
+  const bool first = !impl_->Visible && Application->MainForm() == this;
+  impl_->Visible = true;
+  ShowWindow(window, first ? SW_SHOWDEFAULT : SW_SHOW);
   UpdateWindow(window);
 }
 

@@ -56,7 +56,8 @@ struct TForm::TImpl {
   HWND Window = nullptr;
   TForm::TBorder Border;
   int ClientWidth = 0, ClientHeight = 0;
-  bool Shown = false;
+  bool Shown = false;        // OnShow has run
+  bool Visible = false;      // shown at least once
   bool MenuKeyDown = false;  // the key that opened the menu: its release is ours too
   HICON BigIcon = nullptr, SmallIcon = nullptr;
 
