@@ -65,9 +65,24 @@ std::string Shown(std::string_view bytes) {
   return bytes.size() > 80 ? out + "..." : out;
 }
 
-std::string Utf16Le(std::string_view ascii) {
+std::wstring Wide(const std::string& utf8) {
+  std::wstring out(utf8.size(), L'\0');
+  out.resize(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(),
+                                   static_cast<int>(out.size())));
+  return out;
+}
+
+std::string Utf8(const std::wstring& wide) {
+  std::string out(wide.size() * 3, '\0');
+  out.resize(::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
+                                   static_cast<int>(out.size()), nullptr, nullptr));
+  return out;
+}
+
+// A file in UTF-16LE with its mark, from UTF-8 text.
+std::string Utf16Le(const std::string& utf8) {
   std::string out = "\xFF\xFE";
-  for (char c : ascii) out += {c, '\0'};
+  for (const wchar_t unit : Wide(utf8)) out += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
   return out;
 }
 
@@ -244,6 +259,54 @@ TEST(PrivateProfileVsWindows, WritesTheSameFilesOrKnownDifferences) {
         ::WritePrivateProfileStringA(c.section.c_str(), c.key.c_str(), c.value.c_str(), windows.c_str()));
     EXPECT_EQ(ReadBytes(ours), c.ours);
     EXPECT_EQ(ReadBytes(windows), c.windows.empty() ? c.ours : c.windows);
+  }
+}
+
+// Cyrillic names and values in files with a mark, which hold them whatever the ANSI code page (the
+// tests' Wine runs with 1252). Windows' side goes through its wide functions here, ours as always
+// through UTF-8.
+const std::string kUtf8File = "\xEF\xBB\xBF[Шрифт]\r\nИмя=Привет\r\n";
+const std::string kUtf16File = Utf16Le("[Шрифт]\r\nИмя=Привет\r\n");
+
+struct UnicodeCase {
+  std::string before;
+  std::string section, key, value;
+  std::string read;              // the key's value before the write
+  std::string after;             // the file after the write
+  std::string windowsRead = {};  // Windows' results, where they differ from ours
+  std::string windowsAfter = {};
+};
+
+// clang-format off
+const std::vector<UnicodeCase> kUnicode = {
+  {kUtf8File,  "Шрифт", "Имя", "Мир",     "Привет", "\xEF\xBB\xBF[Шрифт]\r\nИмя=Мир\r\n"},
+  {kUtf8File,  "ЯЧЕЙКА", "ёж", "Ёлка",    kDefault, kUtf8File + "[ЯЧЕЙКА]\r\nёж=Ёлка\r\n"},
+  {kUtf16File, "Шрифт", "Имя", "Мир",     "Привет", Utf16Le("[Шрифт]\r\nИмя=Мир\r\n")},
+  {kUtf16File, "Шрифт", "Размер", "8",    kDefault, Utf16Le("[Шрифт]\r\nИмя=Привет\r\nРазмер=8\r\n")},
+  // Wine folds only the ASCII letters of names; we fold Cyrillic ones too.
+  {kUtf8File,  "шрифт", "ИМЯ", "Мир",     "Привет", "\xEF\xBB\xBF[Шрифт]\r\nИмя=Мир\r\n",
+   kDefault, kUtf8File + "[шрифт]\r\nИМЯ=Мир\r\n"},
+  {kUtf16File, "Шрифт", "имя", "Мир",     "Привет", Utf16Le("[Шрифт]\r\nИмя=Мир\r\n"),
+   kDefault, Utf16Le("[Шрифт]\r\nИмя=Привет\r\nимя=Мир\r\n")},
+};
+// clang-format on
+
+TEST(PrivateProfileVsWindows, MarkedFilesKeepCyrillicText) {
+  Files files;
+  for (const UnicodeCase& c : kUnicode) {
+    SCOPED_TRACE(testing::Message() << "file \"" << Shown(c.before) << "\" [" << c.section << "] " << c.key);
+    const std::string ours = files.New(c.before);
+    const std::string windows = files.New(c.before);
+    wchar_t buffer[2048];
+    const DWORD n = ::GetPrivateProfileStringW(Wide(c.section).c_str(), Wide(c.key).c_str(),
+                                               Wide(kDefault).c_str(), buffer, 2048, Wide(windows).c_str());
+    EXPECT_EQ(OursRead(ours, c.section, c.key, 2048), c.read);
+    EXPECT_EQ(Utf8(std::wstring(buffer, n)), c.windowsRead.empty() ? c.read : c.windowsRead);
+    EXPECT_TRUE(vcl::WritePrivateProfileStringA(c.section, c.key, c.value, ours));
+    EXPECT_TRUE(::WritePrivateProfileStringW(Wide(c.section).c_str(), Wide(c.key).c_str(),
+                                             Wide(c.value).c_str(), Wide(windows).c_str()));
+    EXPECT_EQ(ReadBytes(ours), c.after);
+    EXPECT_EQ(ReadBytes(windows), c.windowsAfter.empty() ? c.after : c.windowsAfter);
   }
 }
 
