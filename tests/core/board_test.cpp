@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Boards.h"
 #include "Recorder.h"
 
 namespace core::testing {
@@ -11,7 +12,7 @@ using Cells = std::vector<std::string>;
 TEST(Board, ResetGivesSolvedArrangementAndDrawsNothing) {
   TRecorder rec;
   TBoard board(&rec);
-  board.Set(2, 2, 99);
+  TBoardAccess::Set(board, 2, 2, 99);
   board.ResetBoard();
   EXPECT_EQ(Rows(board), Solved);
   EXPECT_TRUE(board.IsSolved());
@@ -84,10 +85,10 @@ TEST(Board, IsSolvedFollowsTile15) {
 TEST(Board, IsSolvedNeverLooksAtTheLastCell) {
   TBoard board;
   board.ResetBoard();
-  board.Set(4, 4, 77);  // not a legal board, but proves (4, 4) is skipped
+  TBoardAccess::Set(board, 4, 4, 77);  // not a legal board, but proves (4, 4) is skipped
   EXPECT_TRUE(board.IsSolved());
-  board.Set(1, 1, 2);
-  board.Set(2, 1, 1);
+  TBoardAccess::Set(board, 1, 1, 2);
+  TBoardAccess::Set(board, 2, 1, 1);
   EXPECT_FALSE(board.IsSolved());
 }
 

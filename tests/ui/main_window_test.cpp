@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
+#include "Boards.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST_P(Click, MovesOnlyOnAReleaseInThePressedTile) {
   const ClickCase& c = GetParam();
   TWindow w;
   w.Show();
-  if (c.button == Qt::RightButton) ui_testing::WhenMenuOpen([](QMenu*) {});  // the release opens the menu
+  if (c.button == Qt::RightButton) qt_testing::WhenMenuOpen([](QMenu*) {});  // the release opens the menu
   QTest::mousePress(w.Widget(), c.button, {}, QPoint(c.px, c.py));
   QTest::mouseRelease(w.Widget(), c.button, {}, QPoint(c.rx, c.ry));
   EXPECT_EQ(Board.At(4, 4) != 0, c.moves);
@@ -249,9 +250,7 @@ TEST(Window, CompletingTheOrderAsksOnceAndNoLeavesTheGameOver) {
   TWindow w;
   w.Show();
   w.form.NewGame(&w.form);
-  Board.ResetBoard();
-  Board.Set(4, 4, 15);
-  Board.Set(3, 4, 0);
+  core::testing::ArrangeOneMoveFromSolved(Board);
   QTest::mouseClick(w.Widget(), Qt::LeftButton, {}, QPoint(175, 185));
   ASSERT_TRUE(Board.IsSolved());
   EXPECT_EQ(w.calls,
@@ -269,9 +268,7 @@ TEST(Window, YesDealsANewGame) {
   w.answer = win::IDYES;
   w.Show();
   w.form.NewGame(&w.form);
-  Board.ResetBoard();
-  Board.Set(4, 4, 15);
-  Board.Set(3, 4, 0);
+  core::testing::ArrangeOneMoveFromSolved(Board);
   QTest::mouseClick(w.Widget(), Qt::LeftButton, {}, QPoint(175, 185));
   EXPECT_EQ(w.calls.size(), 2u);
   EXPECT_FALSE(w.form.GameOver);
@@ -284,8 +281,8 @@ TEST(Window, StartUpLoadsTheLookAndSizesTheFixedWindow) {
   w.form.PressedCol = 2;
   w.form.PressedRow = 3;
   w.form.GameOver = false;
-  Board.Set(1, 1, 0);
-  Board.Set(4, 4, 1);
+  core::testing::TBoardAccess::Set(Board, 1, 1, 0);
+  core::testing::TBoardAccess::Set(Board, 4, 4, 1);
   w.Show();
   EXPECT_TRUE(Board.IsSolved());
   EXPECT_EQ(Board.At(4, 4), 0);

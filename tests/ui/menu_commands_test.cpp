@@ -13,50 +13,25 @@
 #include <array>
 #include <functional>
 
+#include "Boards.h"
 #include "WindowFixture.h"
 
 namespace {
 
+using qt_testing::WhenMenuOpen;
+using qt_testing::WhenModalOpen;
 using ui_testing::IniKeys;
 using ui_testing::RunCommand;
 using ui_testing::TWindow;
-using ui_testing::WhenMenuOpen;
-using ui_testing::WhenModalOpen;
 
 constexpr QRgb Grey = 0xFFC0C0C0, White = 0xFFFFFFFF;
 
-template <typename T>
-T* Child(QWidget* dialog, const char* name) {
-  T* child = dialog->findChild<T*>(name);
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
-
-void Click(QWidget* dialog, const char* name) {
-  if (auto* button = Child<QAbstractButton>(dialog, name)) button->click();
-}
-
-vcl::TRGB SpinRGB(QWidget* d) {
-  const auto value = [d](const char* name) {
-    const auto* box = Child<QSpinBox>(d, name);
-    return static_cast<std::uint8_t>(box ? box->value() : -1);
-  };
-  return {value("red"), value("green"), value("blue")};
-}
-
-void SetSpinRGB(QWidget* d, vcl::TRGB c) {
-  Child<QSpinBox>(d, "red")->setValue(c.r);
-  Child<QSpinBox>(d, "green")->setValue(c.g);
-  Child<QSpinBox>(d, "blue")->setValue(c.b);
-}
+using qt_testing::Child;
+using qt_testing::Click;
+using qt_testing::SetSpinRGB;
+using qt_testing::SpinRGB;
 
 void SelectText(QComboBox* box, const char* text) { box->setCurrentIndex(box->findText(text)); }
-
-bool DialogExists(const char* objectName) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == objectName) return true;
-  return false;
-}
 
 // True when the icon shows something at the menu's 20 x 20.
 bool Drawn(const QIcon& icon) {
@@ -77,7 +52,7 @@ void Describe(QMenu* menu, std::vector<std::string>& rows, const std::string& in
     rows.push_back(indent + action->objectName().toStdString() + " | " + action->text().toStdString() +
                    (Drawn(action->icon()) ? " | icon" : " | no icon"));
     if (QMenu* sub = action->menu()) {
-      ui_testing::ClickMenuPath(menu, {action->objectName()});
+      qt_testing::ClickMenuPath(menu, {action->objectName()});
       if (!sub->isVisible()) return;  // ClickMenuPath reported it
       Describe(sub, rows, indent + "  ");
     }
@@ -103,8 +78,8 @@ TEST(Menu, OpensAtThePointerWithItsItemsInOrderTheirIconsAndKeys) {
   w.Show();
   // Start-up builds neither the Qt menu nor a dialog.
   EXPECT_FALSE((w.form.PopupMenu.Impl().Menu != nullptr));
-  EXPECT_FALSE(DialogExists("fontDialog"));
-  EXPECT_FALSE(DialogExists("colorDialog"));
+  EXPECT_FALSE(qt_testing::TopLevelExists("fontDialog"));
+  EXPECT_FALSE(qt_testing::TopLevelExists("colorDialog"));
 
   std::vector<std::string> rows;
   QPoint shownAt;
@@ -403,9 +378,7 @@ TEST(Keys, F5CannotDealWhileTheEndOfGameQuestionIsUp) {
   w.Show();
   w.Key(Qt::Key_F5);
   ASSERT_FALSE(w.form.GameOver);
-  Board.ResetBoard();  // one move from the end: tile 15 beside the gap
-  Board.Set(4, 4, 15);
-  Board.Set(3, 4, 0);
+  core::testing::ArrangeOneMoveFromSolved(Board);
   QString asked;
   bool solvedWhileUp = false;
   WhenModalOpen([&](QWidget* modal) {

@@ -19,36 +19,27 @@
 #include <functional>
 
 #include "Dialogs.h"
+#include "QtDrive.h"
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* dialog, const char* name) {
-  T* child = dialog->findChild<T*>(name);
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
-
-void Click(QWidget* dialog, const char* name) { Child<QAbstractButton>(dialog, name)->click(); }
+using qt_testing::Child;
+using qt_testing::Click;
+using qt_testing::SetSpinRGB;
+using qt_testing::SpinRGB;
 
 // Runs drive on the dialog once it is open; drive ends it with OK or Cancel.
-void WhenOpen(std::function<void(QDialog*)> drive) {
-  QTimer::singleShot(0, [drive] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
+void WhenOpen(const std::function<void(QDialog*)>& drive) {
+  qt_testing::WhenModalOpen([drive](QWidget* modal) {
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (dialog == nullptr)
       ADD_FAILURE() << "no modal dialog";
-      return;
-    }
-    drive(dialog);
-    if (dialog->isVisible()) dialog->reject();  // a failed expectation must not hang the run
+    else
+      drive(dialog);
   });
 }
 
-bool FontDialogExists() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "fontDialog") return true;
-  return false;
-}
+bool FontDialogExists() { return qt_testing::TopLevelExists("fontDialog"); }
 
 TEST(FontDialog, StartsOnTheClassicFontAndBuildsNothingBeforeItsFirstUse) {
   const vcl::TFontDialog dlg;
@@ -179,17 +170,6 @@ TEST(FontDialog, RunsOverTheActiveWindowWithoutBelongingToIt) {
   }
   WhenOpen([](QDialog* d) { Click(d, "ok"); });  // the window is gone; the dialog must not be
   EXPECT_TRUE(dlg.Execute());
-}
-
-vcl::TRGB SpinRGB(QWidget* d) {
-  return {Child<QSpinBox>(d, "red")->value(), Child<QSpinBox>(d, "green")->value(),
-          Child<QSpinBox>(d, "blue")->value()};
-}
-
-void SetSpinRGB(QWidget* d, vcl::TRGB rgb) {
-  Child<QSpinBox>(d, "red")->setValue(rgb.r);
-  Child<QSpinBox>(d, "green")->setValue(rgb.g);
-  Child<QSpinBox>(d, "blue")->setValue(rgb.b);
 }
 
 TEST(ColorDialog, StartsOnTheGivenColourAndAnswersRGB) {

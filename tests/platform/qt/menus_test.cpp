@@ -13,6 +13,7 @@
 #include "FormDescription.h"
 #include "ImageList.h"
 #include "Menus.h"
+#include "QtDrive.h"
 #include "QtImpl.h"
 
 namespace {
@@ -90,18 +91,14 @@ void ExpectActions(const QMenu& menu, const std::vector<ActionRow>& rows) {
   }
 }
 
-QAction* ActionNamed(QMenu* menu, const char* name) {
-  for (QAction* a : menu->actions())
-    if (a->objectName() == name) return a;
-  return nullptr;
-}
+using qt_testing::MenuAction;
 
 // Chooses an item of the open popup from the keyboard, as a user would, once the event loop runs.
 void ChooseLater(const char* name) {
   QTimer::singleShot(0, [name] {
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(popup, nullptr);
-    QAction* action = ActionNamed(popup, name);
+    QAction* action = MenuAction(popup, name);
     ASSERT_NE(action, nullptr);
     popup->setActiveAction(action);
     QTest::keyClick(popup, Qt::Key_Return);
@@ -115,11 +112,11 @@ TEST_F(MainMenu, ShowsTheDescribedItemsWithTheirIconsAndKeys) {
                          {"N1", "&Настройка", true},
                          {"N5", "", false},
                          {"N6", "Выход\tEsc", false}});
-  ExpectActions(*ActionNamed(qmenu, "N1")->menu(), {{"N9", "Шрифт...", false},
-                                                    {"N8", "Цвет фона...", false},
-                                                    {"N7", "Цвет блоков...", false},
-                                                    {"N4", "", false},
-                                                    {"N3", "По умолчанию", false}});
+  ExpectActions(*MenuAction(qmenu, "N1")->menu(), {{"N9", "Шрифт...", false},
+                                                   {"N8", "Цвет фона...", false},
+                                                   {"N7", "Цвет блоков...", false},
+                                                   {"N4", "", false},
+                                                   {"N3", "По умолчанию", false}});
   EXPECT_EQ(vcl::ImagePixmap(images_, 0).size() / vcl::ImagePixmap(images_, 0).devicePixelRatio(),
             QSize(20, 20));
 }
@@ -189,7 +186,7 @@ TEST_F(MainMenu, ASubmenuItemCanBeChosen) {
   QTimer::singleShot(0, [] {
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(popup, nullptr);
-    popup->setActiveAction(ActionNamed(popup, "N1"));
+    popup->setActiveAction(MenuAction(popup, "N1"));
     QTest::keyClick(popup, Qt::Key_Right);
     ChooseLater("N8");
   });
