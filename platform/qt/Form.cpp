@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -196,6 +197,12 @@ class TFormWidget : public QWidget {
 };
 
 QWidget* TForm::TImpl::Window() const { return Widget.get(); }
+
+QWidget* VisibleFormWindow() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && dynamic_cast<TFormWidget*>(window) != nullptr) return window;
+  return nullptr;
+}
 
 TShortCut KeyToShortCut(int qtKey, Qt::KeyboardModifiers modifiers) {
   int vk = 0;

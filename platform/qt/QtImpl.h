@@ -66,6 +66,9 @@ QIcon ImageIcon(TImageList& list, int index);
 // The menu as Qt shows it, built on the first call.
 QMenu* NativeMenu(TPopupMenu& menu);
 
+// The first visible window of a form, or nullptr.
+QWidget* VisibleFormWindow();
+
 // A window handle is its widget.
 inline QWidget* ToWidget(win::HWND window) { return reinterpret_cast<QWidget*>(window); }
 inline win::HWND ToHandle(QWidget* widget) { return reinterpret_cast<win::HWND>(widget); }

@@ -423,3 +423,39 @@ TEST(FontDialog, OkTakesOnlySizesWithinItsLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+// As under no window manager: no window is active when the dialogs open and close. (That closing
+// them does not end the program shows only in a running program: the headless end-to-end test.)
+TEST(Commands, DialogsBelongToTheWindowWithNoActiveWindow) {
+  TWindow w;
+  w.Show();
+  // clang-format off
+  const struct {
+    QStringList path;
+    std::function<void(QWidget*)> close;
+  } rows[] = {
+      {{"N1", "N9"}, [](QWidget* d) { Click(d, "ok"); }},
+      {{"N1", "N9"}, [](QWidget* d) { Click(d, "cancel"); }},
+      {{"N1", "N9"}, [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+      {{"N1", "N8"}, [](QWidget* d) { Click(d, "ok"); }},
+      {{"N1", "N7"}, [](QWidget* d) { Click(d, "cancel"); }},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path.join("/").toStdString());
+    QApplication::setActiveWindow(nullptr);
+    QWidget* owner = nullptr;
+    RunCommand(w, row.path, [&](QWidget* d) {
+      owner = d->parentWidget();
+      row.close(d);
+    });
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(owner, w.Widget());
+    EXPECT_TRUE(w.Widget()->isVisible());
+  }
+}
+
+}  // namespace
