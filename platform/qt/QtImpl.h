@@ -50,8 +50,13 @@ struct TForm::TImpl {
   QWidget* Window() const;
 };
 
+class TMenuStyle;
+
 struct TPopupMenu::TImpl {
-  std::unique_ptr<QMenu> Menu;  // built on first use
+  TImpl();
+  ~TImpl();
+  std::unique_ptr<TMenuStyle> Style;  // outlives the menus that use it
+  std::unique_ptr<QMenu> Menu;        // built on first use
 };
 
 struct TImageList::TImpl {

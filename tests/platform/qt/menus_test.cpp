@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +120,29 @@ TEST_F(MainMenu, ShowsTheDescribedItemsWithTheirIconsAndKeys) {
                                                    {"N3", "По умолчанию", false}});
   EXPECT_EQ(vcl::ImagePixmap(images_, 0).size() / vcl::ImagePixmap(images_, 0).devicePixelRatio(),
             QSize(20, 20));
+}
+
+// Finds the icon as the menu must draw it, whole at 20 x 20 on the item's background.
+TEST_F(MainMenu, DrawsItsIconsAtTheImageListsSize) {
+  QMenu* qmenu = vcl::NativeMenu(*menu_);
+  qmenu->popup(QPoint(0, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(qmenu));
+  const QImage shot = qmenu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect row = qmenu->actionGeometry(MenuAction(qmenu, "N6"));
+  qmenu->close();
+  ASSERT_EQ(shot.devicePixelRatio(), 1.0);
+
+  QImage expected(20, 20, QImage::Format_RGB32);
+  expected.fill(shot.pixel(row.right() - 1, row.top() + 1));
+  {
+    QPainter p(&expected);
+    p.drawPixmap(0, 0, vcl::ImagePixmap(images_, 2));  // the exit icon
+  }
+  bool found = false;
+  for (int y = row.top(); y + 20 <= row.bottom() + 1 && !found; ++y)
+    for (int x = row.left(); x + 20 <= row.right() + 1 && !found; ++x)
+      found = shot.copy(x, y, 20, 20) == expected;
+  EXPECT_TRUE(found) << "row " << row.height() << " px high";
 }
 
 TEST_F(MainMenu, ItemsAreReachableByName) {
