@@ -402,9 +402,19 @@ struct TLimitCase {
 };
 
 TEST(FontDialog, OkTakesOnlySizesWithinItsLimits) {
-  const TLimitCase cases[] = {{0, 0, 1, true},    {0, 0, 999, true}, {6, 20, 5, false},
-                              {6, 20, 6, true},   {6, 20, 20, true}, {6, 20, 21, false},
-                              {0, 20, 21, false}, {6, 0, 500, true}, {6, 0, -1, false}};
+  // clang-format off
+  const TLimitCase cases[] = {
+      {0, 0,  1,   true},
+      {0, 0,  999, true},
+      {6, 20, 5,   false},
+      {6, 20, 6,   true},
+      {6, 20, 20,  true},
+      {6, 20, 21,  false},
+      {0, 20, 21,  false},
+      {6, 0,  500, true},
+      {6, 0,  -1,  false},
+  };
+  // clang-format on
   for (const TLimitCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + ": " + std::to_string(c.size));
     vcl::TFontDialog dlg;

@@ -135,8 +135,18 @@ TEST(FontDialog, AcceptsAnyWholeSizeAndRefusesText) {
     const char* typed;
     bool accepted;
     int size;
-  } rows[] = {{"0", true, 0},    {"-7", true, -7}, {"5000", true, 5000},      {" 9 ", true, 9},
-              {"abc", false, 8}, {"", false, 8},   {"99999999999", false, 8}, {"8.5", false, 8}};
+  } rows[] = {
+      // clang-format off
+      {"0",           true,  0},
+      {"-7",          true,  -7},
+      {"5000",        true,  5000},
+      {" 9 ",         true,  9},
+      {"abc",         false, 8},
+      {"",            false, 8},
+      {"99999999999", false, 8},
+      {"8.5",         false, 8},
+      // clang-format on
+  };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.typed);
     vcl::TFontDialog dlg;

@@ -56,13 +56,13 @@ class MainMenu : public ::testing::Test {
   std::string throwing_;
 };
 
-struct ActionRow {
+struct TActionRow {
   const char* name;
   const char* text;  // empty for a separator
   bool submenu;
 };
 
-void ExpectActions(const QMenu& menu, const std::vector<ActionRow>& rows) {
+void ExpectActions(const QMenu& menu, const std::vector<TActionRow>& rows) {
   const QList<QAction*> actions = menu.actions();
   ASSERT_EQ(actions.size(), static_cast<qsizetype>(rows.size())) << menu.objectName().toStdString();
   for (std::size_t i = 0; i < rows.size(); ++i) {
