@@ -246,7 +246,7 @@ TEST(ImageList, AMissingFileOrIndexGivesANullImage) {
   EXPECT_FALSE(vcl::ImageIcon(list, 1).isNull());
 }
 
-// Also run on a screen at twice the scale (see components.cmake).
+// Also run on a screen at twice the scale (see CMakeLists.txt).
 TEST(ImageList, RendersAtTheScreensPixelRatio) {
   const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
   if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
