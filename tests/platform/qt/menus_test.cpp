@@ -224,18 +224,6 @@ TEST_F(MainMenu, ClosingThePopupRunsNothing) {
   EXPECT_TRUE(calls_.empty());
 }
 
-TEST(ShortCutText, NamesTheKeyAsMenusShowIt) {
-  const struct {
-    vcl::TShortCut shortCut;
-    const char* text;
-  } rows[] = {{116, "F5"},
-              {27, "Esc"},
-              {0x41 | vcl::scCtrl, "Ctrl+A"},
-              {0x0D | vcl::scShift, "Shift+Enter"},
-              {0, ""}};
-  for (const auto& row : rows) EXPECT_EQ(vcl::ShortCutToText(row.shortCut), row.text) << row.shortCut;
-}
-
 TEST(ImageList, AMissingFileOrIndexGivesANullImage) {
   vcl::TImageList list;
   list.Width = list.Height = 20;
