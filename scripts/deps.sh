@@ -13,7 +13,7 @@ zormi_install_missing() {
 }
 
 # What building the game needs.
-ZORMI_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
+ZORMI_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n qt6-l10n-tools
   fonts-dejavu-core)
 # What the tests need on top.
 ZORMI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev

@@ -31,7 +31,8 @@ using qt_testing::Click;
 using qt_testing::SetSpinRGB;
 using qt_testing::SpinRGB;
 
-void SelectText(QComboBox* box, const char* text) { box->setCurrentIndex(box->findText(text)); }
+// Picks by value, so the choice holds in any language.
+void SelectData(QComboBox* box, int value) { box->setCurrentIndex(box->findData(value)); }
 
 // True when the icon shows something at the menu's 20 x 20.
 bool Drawn(const QIcon& icon) {
@@ -163,7 +164,7 @@ TEST(Commands, CancelChangesAndDrawsNothing) {
          Child<QListWidget>(d, "style")->setCurrentRow(3);
          Child<QLineEdit>(d, "size")->setText("20");
          Child<QCheckBox>(d, "underline")->setChecked(true);
-         SelectText(Child<QComboBox>(d, "color"), "Red");
+         SelectData(Child<QComboBox>(d, "color"), vcl::RGBColor(255, 0, 0));
        }},
       {"gap colour",
        {"N1", "N8"},
@@ -220,22 +221,23 @@ TEST(Commands, FontOkStartsOnTheNumbersFontAndTakesAllOfTheChoice) {
   struct {
     QString family, size;
     int style = -1;
-    QString colour;
+    int colour = -1;
   } started;
   RunCommand(w, {"N1", "N9"}, [&](QWidget* d) {
     started = {Child<QListWidget>(d, "family")->currentItem()->text(), Child<QLineEdit>(d, "size")->text(),
-               Child<QListWidget>(d, "style")->currentRow(), Child<QComboBox>(d, "color")->currentText()};
+               Child<QListWidget>(d, "style")->currentRow(),
+               Child<QComboBox>(d, "color")->currentData().toInt()};
     Child<QListWidget>(d, "style")->setCurrentRow(2);  // bold
     Child<QLineEdit>(d, "size")->setText("14");
     Child<QCheckBox>(d, "underline")->setChecked(true);
-    SelectText(Child<QComboBox>(d, "color"), "Red");
-    SelectText(Child<QComboBox>(d, "script"), "Cyrillic");
+    SelectData(Child<QComboBox>(d, "color"), vcl::RGBColor(255, 0, 0));
+    SelectData(Child<QComboBox>(d, "script"), vcl::RUSSIAN_CHARSET);
     Click(d, "ok");
   });
   EXPECT_EQ(started.family, "DejaVu Sans");
   EXPECT_EQ(started.size, "12");
-  EXPECT_EQ(started.style, 1);  // italic
-  EXPECT_EQ(started.colour, "Navy");
+  EXPECT_EQ(started.style, 1);                          // italic
+  EXPECT_EQ(started.colour, vcl::RGBColor(0, 0, 128));  // navy
 
   const vcl::TFont& f = w.form.NumberFont;
   EXPECT_EQ(f.Name(), "DejaVu Sans");

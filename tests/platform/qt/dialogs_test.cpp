@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -16,7 +18,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "Dialogs.h"
 #include "QtDrive.h"
@@ -62,9 +66,9 @@ TEST(FontDialog, OkAnswersEveryChoice) {
     Child<QCheckBox>(d, "underline")->setChecked(true);
     Child<QCheckBox>(d, "strikeout")->setChecked(true);
     auto* color = Child<QComboBox>(d, "color");
-    color->setCurrentIndex(color->findText("Red"));
+    color->setCurrentIndex(color->findData(vcl::RGBColor(255, 0, 0)));  // by value: any language
     auto* script = Child<QComboBox>(d, "script");
-    script->setCurrentIndex(script->findText("Cyrillic"));
+    script->setCurrentIndex(script->findData(int{vcl::RUSSIAN_CHARSET}));
     Click(d, "ok");
   });
   ASSERT_TRUE(dlg.Execute());
@@ -180,6 +184,46 @@ TEST(FontDialog, RunsOverTheActiveWindowWithoutBelongingToIt) {
   }
   WhenOpen([](QDialog* d) { Click(d, "ok"); });  // the window is gone; the dialog must not be
   EXPECT_TRUE(dlg.Execute());
+}
+
+// The left and right ends of the red ink in the image, or {-1, -1} when there is none.
+std::pair<int, int> RedInkColumns(const QImage& image) {
+  int left = -1, right = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 160 && c.green() < 100 && c.blue() < 100) {
+        if (left < 0 || x < left) left = x;
+        right = std::max(right, x);
+      }
+    }
+  return {left, right};
+}
+
+TEST(FontDialog, TheSampleStandsInTheMiddleOfItsBox) {
+  for (int points : {10, 24}) {
+    SCOPED_TRACE(points);
+    vcl::TFontDialog dlg;
+    dlg.Font.SetName("DejaVu Sans");
+    dlg.Font.SetSize(points);
+    dlg.Font.Color = vcl::RGBColor(255, 0, 0);
+    WhenOpen([](QDialog* d) {
+      auto* sample = Child<QLabel>(d, "sample");
+      auto* box = qobject_cast<QGroupBox*>(sample->parentWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(sample->alignment(), Qt::AlignCenter);
+      const QPointF inBox = QRectF(sample->geometry()).center(),
+                    middle = QRectF(box->contentsRect()).center();
+      EXPECT_NEAR(inBox.x(), middle.x(), 1);
+      EXPECT_NEAR(inBox.y(), middle.y(), 1);
+      const QImage image = box->grab().toImage();
+      const auto [left, right] = RedInkColumns(image);
+      ASSERT_GE(left, 0) << "no sample text drawn";
+      EXPECT_NEAR((left + right) / 2.0, middle.x() * image.devicePixelRatio(), 2);
+      Click(d, "cancel");
+    });
+    dlg.Execute();
+  }
 }
 
 TEST(ColorDialog, StartsOnTheGivenColourAndAnswersRGB) {
