@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,8 @@ namespace vcl {
 
 // Windows-1251 bytes for UTF-8 text; a character the code page lacks, or a malformed sequence, becomes '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
+// The same when every character of utf8 is in the code page; nullopt when one is not or is malformed.
+std::optional<std::string> Utf8ToCp1251Exact(std::string_view utf8);
 // UTF-8 text for Windows-1251 bytes; every byte maps to one character, so the round trip is lossless.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
