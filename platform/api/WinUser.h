@@ -8,8 +8,8 @@
 
 namespace win {
 
-struct HWND__;
-using HWND = HWND__*;  // a window, as the owner of a modal box; nullptr for none
+struct TWindow;
+using HWND = TWindow*;  // a window, as the owner of a modal box; nullptr for none
 using RECT = vcl::TRect;
 using UINT = unsigned;
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -90,13 +91,14 @@ class TFormWidget : public QWidget {
     }
   }
 
-  void mousePressEvent(QMouseEvent* event) override { Press(event, false); }
-  void mouseDoubleClickEvent(QMouseEvent* event) override { Press(event, true); }
+  void mousePressEvent(QMouseEvent* event) override { Press(event); }
+  // A double click's second press is a press like any other.
+  void mouseDoubleClickEvent(QMouseEvent* event) override { Press(event); }
   void mouseReleaseEvent(QMouseEvent* event) override {
     const auto button = Button(event->button());
     if (!button) return;
     if (form_.OnMouseUp)
-      RunHandler([&] { form_.OnMouseUp(&form_, *button, Shift(event, false), X(event), Y(event)); });
+      RunHandler([&] { form_.OnMouseUp(&form_, *button, TShiftState{}, X(event), Y(event)); });
     // The menu opens on the release: opened on the press, it appears under the pointer before the
     // release, which Qt may then take as a choice of the item there.
     if (*button == mbRight && form_.PopupMenu() != nullptr) {
@@ -152,11 +154,11 @@ class TFormWidget : public QWidget {
     if (form_.PopupMenu() != nullptr) RunHandler([&] { form_.PopupMenu()->Popup(corner.x(), corner.y()); });
   }
 
-  void Press(QMouseEvent* event, bool dbl) {
+  void Press(QMouseEvent* event) {
     const auto button = Button(event->button());
     if (!button) return;
     if (form_.OnMouseDown)
-      RunHandler([&] { form_.OnMouseDown(&form_, *button, Shift(event, dbl), X(event), Y(event)); });
+      RunHandler([&] { form_.OnMouseDown(&form_, *button, TShiftState{}, X(event), Y(event)); });
   }
 
   static std::optional<TMouseButton> Button(Qt::MouseButton b) {
@@ -171,20 +173,6 @@ class TFormWidget : public QWidget {
         return std::nullopt;
     }
   }
-  static TShiftState Shift(const QMouseEvent* event, bool dbl) {
-    TShiftState s;
-    const auto add = [&s](bool on, TShiftFlag f) {
-      if (on) s.bits = static_cast<std::uint8_t>(s.bits | (1u << f));
-    };
-    add(event->modifiers() & Qt::ShiftModifier, ssShift);
-    add(event->modifiers() & Qt::AltModifier, ssAlt);
-    add(event->modifiers() & Qt::ControlModifier, ssCtrl);
-    add(event->buttons() & Qt::LeftButton, ssLeft);
-    add(event->buttons() & Qt::RightButton, ssRight);
-    add(event->buttons() & Qt::MiddleButton, ssMiddle);
-    add(dbl, ssDouble);
-    return s;
-  }
   static int X(const QMouseEvent* event) { return static_cast<int>(std::floor(event->position().x())); }
   static int Y(const QMouseEvent* event) { return static_cast<int>(std::floor(event->position().y())); }
 
@@ -196,6 +184,12 @@ class TFormWidget : public QWidget {
 };
 
 QWidget* TForm::TImpl::Window() const { return Widget.get(); }
+
+QWidget* VisibleFormWindow() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && dynamic_cast<TFormWidget*>(window) != nullptr) return window;
+  return nullptr;
+}
 
 TShortCut KeyToShortCut(int qtKey, Qt::KeyboardModifiers modifiers) {
   int vk = 0;

@@ -1,8 +1,23 @@
+#include <QProxyStyle>
 #include <QString>
+#include <algorithm>
 
 #include "QtImpl.h"
 
 namespace vcl {
+
+// The menu's icons at the image list's size, not at the style's own small-icon size.
+class TMenuStyle : public QProxyStyle {
+ public:
+  explicit TMenuStyle(int iconSize) : iconSize_(iconSize) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_SmallIconSize) return iconSize_;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  int iconSize_;
+};
 
 namespace {
 
@@ -14,7 +29,8 @@ QString ActionText(const TMenuItem& item) {
   return text;
 }
 
-void FillMenu(QMenu& menu, const TMenuItem& parent, TImageList* images) {
+void FillMenu(QMenu& menu, const TMenuItem& parent, TImageList* images, QStyle* style) {
+  if (style != nullptr) menu.setStyle(style);
   for (const auto& item : parent.Items) {
     if (item->IsLine()) {
       menu.addSeparator();
@@ -26,7 +42,7 @@ void FillMenu(QMenu& menu, const TMenuItem& parent, TImageList* images) {
       action = menu.addAction(icon, ActionText(*item));
     } else {
       QMenu* submenu = menu.addMenu(icon, ActionText(*item));
-      FillMenu(*submenu, *item, images);
+      FillMenu(*submenu, *item, images, style);
       action = submenu->menuAction();
     }
     action->setObjectName(QString::fromStdString(item->Name));
@@ -36,17 +52,22 @@ void FillMenu(QMenu& menu, const TMenuItem& parent, TImageList* images) {
 
 }  // namespace
 
+TPopupMenu::TImpl::TImpl() = default;
+TPopupMenu::TImpl::~TImpl() = default;
+
 TPopupMenu::TPopupMenu() : impl_(std::make_unique<TImpl>()) {}
 TPopupMenu::~TPopupMenu() = default;
 
 QMenu* NativeMenu(TPopupMenu& menu) {
-  std::unique_ptr<QMenu>& native = menu.Impl().Menu;
-  if (!native) {
-    native = std::make_unique<QMenu>();
-    native->setObjectName(QString::fromStdString(menu.Items.Name));
-    FillMenu(*native, menu.Items, menu.Images);
+  TPopupMenu::TImpl& impl = menu.Impl();
+  if (!impl.Menu) {
+    if (menu.Images != nullptr)
+      impl.Style = std::make_unique<TMenuStyle>(std::max(menu.Images->Width, menu.Images->Height));
+    impl.Menu = std::make_unique<QMenu>();
+    impl.Menu->setObjectName(QString::fromStdString(menu.Items.Name));
+    FillMenu(*impl.Menu, menu.Items, menu.Images, impl.Style.get());
   }
-  return native.get();
+  return impl.Menu.get();
 }
 
 void TPopupMenu::Popup(int x, int y) {

@@ -50,8 +50,13 @@ struct TForm::TImpl {
   QWidget* Window() const;
 };
 
+class TMenuStyle;
+
 struct TPopupMenu::TImpl {
-  std::unique_ptr<QMenu> Menu;  // built on first use
+  TImpl();
+  ~TImpl();
+  std::unique_ptr<TMenuStyle> Style;  // outlives the menus that use it
+  std::unique_ptr<QMenu> Menu;        // built on first use
 };
 
 struct TImageList::TImpl {
@@ -65,6 +70,9 @@ QPixmap ImagePixmap(TImageList& list, int index);
 QIcon ImageIcon(TImageList& list, int index);
 // The menu as Qt shows it, built on the first call.
 QMenu* NativeMenu(TPopupMenu& menu);
+
+// The first visible window of a form, or nullptr.
+QWidget* VisibleFormWindow();
 
 // A window handle is its widget.
 inline QWidget* ToWidget(win::HWND window) { return reinterpret_cast<QWidget*>(window); }

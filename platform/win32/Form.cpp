@@ -31,21 +31,6 @@ std::optional<TMouseButton> Button(UINT message) {
   }
 }
 
-TShiftState Shift(WPARAM keys, bool dbl) {
-  TShiftState s;
-  const auto add = [&s](bool on, TShiftFlag f) {
-    if (on) s.bits = static_cast<std::uint8_t>(s.bits | (1u << f));
-  };
-  add(keys & MK_SHIFT, ssShift);
-  add(GetKeyState(VK_MENU) < 0, ssAlt);
-  add(keys & MK_CONTROL, ssCtrl);
-  add(keys & MK_LBUTTON, ssLeft);
-  add(keys & MK_RBUTTON, ssRight);
-  add(keys & MK_MBUTTON, ssMiddle);
-  add(dbl, ssDouble);
-  return s;
-}
-
 bool IsMenuKey(WPARAM key) {
   const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0,
              alt = GetKeyState(VK_MENU) < 0;
@@ -109,11 +94,9 @@ class TFormWindow {
       case WM_MBUTTONDBLCLK: {
         // Held so that a release off the window still comes here and can cancel the move.
         SetCapture(window);
-        const bool dbl =
-            message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
         if (form.OnMouseDown)
           RunHandler([&] {
-            form.OnMouseDown(&form, *Button(message), Shift(wParam, dbl), GET_X_LPARAM(lParam),
+            form.OnMouseDown(&form, *Button(message), TShiftState{}, GET_X_LPARAM(lParam),
                              GET_Y_LPARAM(lParam));
           });
         return 0;
@@ -125,7 +108,7 @@ class TFormWindow {
           ReleaseCapture();
         if (form.OnMouseUp)
           RunHandler([&] {
-            form.OnMouseUp(&form, *Button(message), Shift(wParam, false), GET_X_LPARAM(lParam),
+            form.OnMouseUp(&form, *Button(message), TShiftState{}, GET_X_LPARAM(lParam),
                            GET_Y_LPARAM(lParam));
           });
         // The right button's release goes on to DefWindowProc, which asks for the context menu.
@@ -229,7 +212,7 @@ const wchar_t* FormClassName() {
   static const ATOM atom = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    // Double clicks come as presses of their own, flagged ssDouble.
+    // A double click's second press comes as a press of its own.
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = TFormWindow::Proc;
     wc.hInstance = GetModuleHandleW(nullptr);

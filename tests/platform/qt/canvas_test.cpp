@@ -102,17 +102,17 @@ TEST(Canvas, RectangleOutlinesOnTheInnerEdgesAndFillsTheInside) {
   EXPECT_EQ(thin.NotWhite(), Box(5, 5, 7, 7));
 }
 
-struct LineCase {
+struct TLineCase {
   const char* name;
   int x0, y0, x1, y1;
   Pixels drawn;
-  friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const TLineCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LineTo : public ::testing::TestWithParam<LineCase> {};
+class LineTo : public ::testing::TestWithParam<TLineCase> {};
 
 TEST_P(LineTo, DrawsUpToButNotIncludingTheEndPoint) {
-  const LineCase& c = GetParam();
+  const TLineCase& c = GetParam();
   Surface s;
   s.canvas.Pen.Color = Blue;
   s.canvas.MoveTo(c.x0, c.y0);
@@ -122,13 +122,13 @@ TEST_P(LineTo, DrawsUpToButNotIncludingTheEndPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, LineTo,
-                         ::testing::Values(LineCase{"Right", 10, 10, 15, 10, Box(10, 10, 15, 11)},
-                                           LineCase{"Left", 10, 10, 5, 10, Box(6, 10, 11, 11)},
-                                           LineCase{"Down", 10, 10, 10, 15, Box(10, 10, 11, 15)},
-                                           LineCase{"Up", 10, 10, 10, 5, Box(10, 6, 11, 11)},
-                                           LineCase{"Nowhere", 10, 10, 10, 10, {}},
-                                           LineCase{"Diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
-                                           LineCase{"OffTheSurface", -5, 20, 100, 20, Box(0, 20, 60, 21)}),
+                         ::testing::Values(TLineCase{"Right", 10, 10, 15, 10, Box(10, 10, 15, 11)},
+                                           TLineCase{"Left", 10, 10, 5, 10, Box(6, 10, 11, 11)},
+                                           TLineCase{"Down", 10, 10, 10, 15, Box(10, 10, 11, 15)},
+                                           TLineCase{"Up", 10, 10, 10, 5, Box(10, 6, 11, 11)},
+                                           TLineCase{"Nowhere", 10, 10, 10, 10, {}},
+                                           TLineCase{"Diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
+                                           TLineCase{"OffTheSurface", -5, 20, 100, 20, Box(0, 20, 60, 21)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Canvas, ConsecutiveLinesShareTheirCorner) {

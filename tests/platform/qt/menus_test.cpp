@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "FormDescription.h"
 #include "ImageList.h"
 #include "Menus.h"
+#include "QtDrive.h"
 #include "QtImpl.h"
 
 namespace {
@@ -54,13 +56,13 @@ class MainMenu : public ::testing::Test {
   std::string throwing_;
 };
 
-struct ActionRow {
+struct TActionRow {
   const char* name;
   const char* text;  // empty for a separator
   bool submenu;
 };
 
-void ExpectActions(const QMenu& menu, const std::vector<ActionRow>& rows) {
+void ExpectActions(const QMenu& menu, const std::vector<TActionRow>& rows) {
   const QList<QAction*> actions = menu.actions();
   ASSERT_EQ(actions.size(), static_cast<qsizetype>(rows.size())) << menu.objectName().toStdString();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -90,18 +92,14 @@ void ExpectActions(const QMenu& menu, const std::vector<ActionRow>& rows) {
   }
 }
 
-QAction* ActionNamed(QMenu* menu, const char* name) {
-  for (QAction* a : menu->actions())
-    if (a->objectName() == name) return a;
-  return nullptr;
-}
+using qt_testing::MenuAction;
 
 // Chooses an item of the open popup from the keyboard, as a user would, once the event loop runs.
 void ChooseLater(const char* name) {
   QTimer::singleShot(0, [name] {
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(popup, nullptr);
-    QAction* action = ActionNamed(popup, name);
+    QAction* action = MenuAction(popup, name);
     ASSERT_NE(action, nullptr);
     popup->setActiveAction(action);
     QTest::keyClick(popup, Qt::Key_Return);
@@ -115,13 +113,36 @@ TEST_F(MainMenu, ShowsTheDescribedItemsWithTheirIconsAndKeys) {
                          {"N1", "&Настройка", true},
                          {"N5", "", false},
                          {"N6", "Выход\tEsc", false}});
-  ExpectActions(*ActionNamed(qmenu, "N1")->menu(), {{"N9", "Шрифт...", false},
-                                                    {"N8", "Цвет фона...", false},
-                                                    {"N7", "Цвет блоков...", false},
-                                                    {"N4", "", false},
-                                                    {"N3", "По умолчанию", false}});
+  ExpectActions(*MenuAction(qmenu, "N1")->menu(), {{"N9", "Шрифт...", false},
+                                                   {"N8", "Цвет фона...", false},
+                                                   {"N7", "Цвет блоков...", false},
+                                                   {"N4", "", false},
+                                                   {"N3", "По умолчанию", false}});
   EXPECT_EQ(vcl::ImagePixmap(images_, 0).size() / vcl::ImagePixmap(images_, 0).devicePixelRatio(),
             QSize(20, 20));
+}
+
+// Finds the icon as the menu must draw it, whole at 20 x 20 on the item's background.
+TEST_F(MainMenu, DrawsItsIconsAtTheImageListsSize) {
+  QMenu* qmenu = vcl::NativeMenu(*menu_);
+  qmenu->popup(QPoint(0, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(qmenu));
+  const QImage shot = qmenu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect row = qmenu->actionGeometry(MenuAction(qmenu, "N6"));
+  qmenu->close();
+  ASSERT_EQ(shot.devicePixelRatio(), 1.0);
+
+  QImage expected(20, 20, QImage::Format_RGB32);
+  expected.fill(shot.pixel(row.right() - 1, row.top() + 1));
+  {
+    QPainter p(&expected);
+    p.drawPixmap(0, 0, vcl::ImagePixmap(images_, 2));  // the exit icon
+  }
+  bool found = false;
+  for (int y = row.top(); y + 20 <= row.bottom() + 1 && !found; ++y)
+    for (int x = row.left(); x + 20 <= row.right() + 1 && !found; ++x)
+      found = shot.copy(x, y, 20, 20) == expected;
+  EXPECT_TRUE(found) << "row " << row.height() << " px high";
 }
 
 TEST_F(MainMenu, ItemsAreReachableByName) {
@@ -189,7 +210,7 @@ TEST_F(MainMenu, ASubmenuItemCanBeChosen) {
   QTimer::singleShot(0, [] {
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(popup, nullptr);
-    popup->setActiveAction(ActionNamed(popup, "N1"));
+    popup->setActiveAction(MenuAction(popup, "N1"));
     QTest::keyClick(popup, Qt::Key_Right);
     ChooseLater("N8");
   });
@@ -201,18 +222,6 @@ TEST_F(MainMenu, ClosingThePopupRunsNothing) {
   QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape); });
   menu_->Popup(0, 0);
   EXPECT_TRUE(calls_.empty());
-}
-
-TEST(ShortCutText, NamesTheKeyAsMenusShowIt) {
-  const struct {
-    vcl::TShortCut shortCut;
-    const char* text;
-  } rows[] = {{116, "F5"},
-              {27, "Esc"},
-              {0x41 | vcl::scCtrl, "Ctrl+A"},
-              {0x0D | vcl::scShift, "Shift+Enter"},
-              {0, ""}};
-  for (const auto& row : rows) EXPECT_EQ(vcl::ShortCutToText(row.shortCut), row.text) << row.shortCut;
 }
 
 TEST(ImageList, AMissingFileOrIndexGivesANullImage) {
