@@ -1,8 +1,40 @@
+#include <cstdlib>
+
 #include "Win32Impl.h"
 
 namespace vcl {
 
 namespace {
+
+bool RunningOnWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Windows blends a menu's 32-bit bitmaps by their alpha; Wine copies them as they are, so that a
+// transparent pixel shows black. For Wine the icon is laid onto the menu's colour beforehand.
+HBITMAP OnMenuColour(HBITMAP icon) {
+  DIBSECTION dib{};
+  if (GetObjectW(icon, sizeof(dib), &dib) != sizeof(dib) || dib.dsBm.bmBitsPixel != 32) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader = dib.dsBmih;
+  info.bmiHeader.biHeight = -std::abs(dib.dsBmih.biHeight);
+  void* bits = nullptr;
+  const HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (copy == nullptr) return nullptr;
+  const COLORREF back = GetSysColor(COLOR_MENU);
+  const BYTE backBgr[3] = {GetBValue(back), GetGValue(back), GetRValue(back)};
+  const auto* in = static_cast<const BYTE*>(dib.dsBm.bmBits);
+  auto* out = static_cast<BYTE*>(bits);
+  const long count = static_cast<long>(dib.dsBm.bmWidth) * dib.dsBm.bmHeight;
+  for (long i = 0; i < count; ++i, in += 4, out += 4) {
+    // The pixels are premultiplied: colour + background x (1 - alpha).
+    for (int c = 0; c < 3; ++c) out[c] = static_cast<BYTE>(in[c] + (backBgr[c] * (255 - in[3]) + 127) / 255);
+    out[3] = 255;
+  }
+  GdiFlush();
+  return copy;
+}
 
 std::wstring ItemText(const TMenuItem& item) {
   // "&" marks the access key for Windows as for us; the text after a tab is drawn at the right
@@ -30,9 +62,12 @@ void FillMenu(TPopupMenu::TImpl& impl, HMENU menu, const TMenuItem& parent, TIma
     info.wID = static_cast<UINT>(impl.Commands.size());
     info.dwTypeData = text.data();
     if (images != nullptr) {
-      if (const HBITMAP bitmap = ImageBitmap(*images, item->ImageIndex)) {
-        info.fMask |= MIIM_BITMAP;
-        info.hbmpItem = bitmap;
+      if (HBITMAP bitmap = ImageBitmap(*images, item->ImageIndex)) {
+        if (impl.OnWine && (bitmap = OnMenuColour(bitmap))) impl.Owned.push_back(bitmap);
+        if (bitmap) {
+          info.fMask |= MIIM_BITMAP;
+          info.hbmpItem = bitmap;
+        }
       }
     }
     if (!item->Items.empty()) {
@@ -47,8 +82,9 @@ void FillMenu(TPopupMenu::TImpl& impl, HMENU menu, const TMenuItem& parent, TIma
 }  // namespace
 
 TPopupMenu::TImpl::~TImpl() {
-  // Also destroys the submenus; the bitmaps belong to the image list.
+  // Also destroys the submenus; the bitmaps belong to the image list, but for Wine's copies.
   if (Menu) DestroyMenu(Menu);
+  for (const HBITMAP bitmap : Owned) DeleteObject(bitmap);
 }
 
 TPopupMenu::TPopupMenu() : impl_(std::make_unique<TImpl>()) {}
@@ -59,6 +95,7 @@ HMENU NativeMenu(TPopupMenu& menu) {
   if (impl.Menu == nullptr) {
     impl.Menu = CreatePopupMenu();
     impl.Commands.clear();
+    impl.OnWine = RunningOnWine();
     FillMenu(impl, impl.Menu, menu.Items, menu.Images);
   }
   return impl.Menu;

@@ -69,6 +69,8 @@ struct TForm::TImpl {
 struct TPopupMenu::TImpl {
   HMENU Menu = nullptr;              // built on first use
   std::vector<TMenuItem*> Commands;  // by command id - 1
+  bool OnWine = false;               // its icons laid onto the menu's colour
+  std::vector<HBITMAP> Owned;        // those copies
   ~TImpl();
 };
 

@@ -101,6 +101,11 @@ void MenuKeys(HWND owner, std::initializer_list<WPARAM> keys) {
   }
 }
 
+bool OnWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 void SetShift(bool down) {
   BYTE keys[256];
   GetKeyboardState(keys);
@@ -388,16 +393,17 @@ TEST_F(Win32Window, MenuHoldsItsItemsIconsAndShortcutNames) {
     UINT pos;
     const char* text;
     bool icon;
+    int image = -1;
   } rows[] = {
-      {[](HMENU m) { return m; }, 0, "Новая игра\tF5", true},
-      {[](HMENU m) { return m; }, 1, "&Настройка", true},
+      {[](HMENU m) { return m; }, 0, "Новая игра\tF5", true, 0},
+      {[](HMENU m) { return m; }, 1, "&Настройка", true, 1},
       {[](HMENU m) { return m; }, 2, "-", false},
-      {[](HMENU m) { return m; }, 3, "Выход\tEsc", true},
-      {[](HMENU m) { return GetSubMenu(m, 1); }, 0, "Шрифт...", true},
-      {[](HMENU m) { return GetSubMenu(m, 1); }, 1, "Цвет фона...", true},
-      {[](HMENU m) { return GetSubMenu(m, 1); }, 2, "Цвет блоков...", true},
+      {[](HMENU m) { return m; }, 3, "Выход\tEsc", true, 2},
+      {[](HMENU m) { return GetSubMenu(m, 1); }, 0, "Шрифт...", true, 3},
+      {[](HMENU m) { return GetSubMenu(m, 1); }, 1, "Цвет фона...", true, 4},
+      {[](HMENU m) { return GetSubMenu(m, 1); }, 2, "Цвет блоков...", true, 5},
       {[](HMENU m) { return GetSubMenu(m, 1); }, 3, "-", false},
-      {[](HMENU m) { return GetSubMenu(m, 1); }, 4, "По умолчанию", true},
+      {[](HMENU m) { return GetSubMenu(m, 1); }, 4, "По умолчанию", true, 6},
   };
   EXPECT_EQ(GetMenuItemCount(menu), 4);
   EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 1)), 5);
@@ -406,9 +412,10 @@ TEST_F(Win32Window, MenuHoldsItsItemsIconsAndShortcutNames) {
     const auto [text, bitmap, submenu] = item(row.menu(menu), row.pos);
     EXPECT_EQ(text, row.text);
     if (!row.icon) continue;
-    // 20 x 20, 32 bits, with transparent and opaque pixels.
-    DIBSECTION dib{};
-    ASSERT_EQ(GetObjectW(bitmap, sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
+    // The image list's icon: 20 x 20, 32 bits, with transparent and opaque pixels.
+    const HBITMAP icon = vcl::ImageBitmap(form->ImageList, row.image);
+    DIBSECTION dib{}, shown{};
+    ASSERT_EQ(GetObjectW(icon, sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
     EXPECT_EQ(dib.dsBm.bmWidth, 20);
     EXPECT_EQ(dib.dsBm.bmHeight, 20);
     ASSERT_EQ(dib.dsBm.bmBitsPixel, 32);
@@ -416,6 +423,20 @@ TEST_F(Win32Window, MenuHoldsItsItemsIconsAndShortcutNames) {
     const auto* bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
     for (int i = 0; i < 400; ++i) alphas.insert(bits[i * 4 + 3]);
     EXPECT_TRUE(alphas.count(0) && alphas.count(255));
+    // Windows blends it by its alpha; Wine would show its transparent pixels black, so there the
+    // menu holds it laid onto the menu's colour.
+    if (!OnWine()) {
+      EXPECT_EQ(bitmap, icon);
+      continue;
+    }
+    ASSERT_EQ(GetObjectW(bitmap, sizeof(shown), &shown), static_cast<int>(sizeof(shown)));
+    ASSERT_EQ(shown.dsBm.bmWidth * shown.dsBm.bmHeight, 400);
+    const auto* menuBits = static_cast<const BYTE*>(shown.dsBm.bmBits);
+    const COLORREF menuColour = GetSysColor(COLOR_MENU);
+    for (int i = 0; i < 400; ++i) {
+      if (bits[i * 4 + 3] != 0) continue;
+      ASSERT_EQ(RGB(menuBits[i * 4 + 2], menuBits[i * 4 + 1], menuBits[i * 4]), menuColour) << i;
+    }
   }
   EXPECT_NE(std::get<2>(item(menu, 1)), nullptr);
 }
