@@ -306,17 +306,42 @@ TEST_F(Win32Window, AClickSlidesAndAReleaseOffTheTileCancels) {
   EXPECT_EQ(Board.At(4, 4), 15);
 }
 
-// Presses a button of a box from a timer once the box has taken the input already queued.
+// The box's buttons by their ids, the default one first, and whether it shows that system icon.
+std::vector<int> BoxButtons(HWND box) {
+  std::vector<int> ids{0};
+  for (const int id : {IDOK, IDCANCEL, IDYES, IDNO})
+    if (const HWND button = GetDlgItem(box, id)) {
+      ids.push_back(id);
+      if ((GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON) ids[0] = id;
+    }
+  return ids;
+}
+bool ShowsIcon(HWND box, WORD icon) {
+  const HICON wanted = LoadIconW(nullptr, MAKEINTRESOURCEW(icon));
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+        reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == wanted)
+      return true;
+  return false;
+}
+
+// Presses a button of a box from a timer once the box has taken the input already queued; whether
+// the box was still there by then is kept.
 HWND PendingBox = nullptr;
 int PendingButton = 0;
+bool PendingBoxWasOpen = false;
+std::vector<int> PendingBoxButtons;  // as the box showed them, once up
 void CALLBACK PressPending(HWND, UINT, UINT_PTR timer, DWORD) {
   if (HIWORD(GetQueueStatus(QS_INPUT)) != 0) return;
   KillTimer(nullptr, timer);
+  PendingBoxWasOpen = IsWindow(PendingBox) && IsWindowVisible(PendingBox);
+  PendingBoxButtons = PendingBoxWasOpen ? BoxButtons(PendingBox) : std::vector<int>{};
   Press(PendingBox, PendingButton);
 }
 void PressLater(HWND box, int button) {
   PendingBox = box;
   PendingButton = button;
+  PendingBoxWasOpen = false;
   SetTimer(nullptr, 0, 50, PressPending);
 }
 
@@ -336,13 +361,17 @@ TEST_F(Win32Window, CompletingTheOrderAsksOnceNoKeepsTheBoardYesDealsAgain) {
     form->GameOver = false;
     Board.SlideTiles(3, 4);
     std::string text, caption;
-    bool ownerDisabled = false;
+    bool ownerDisabled = false, icon = false;
     TDialogDriver driver([&](HWND box) {
       text = WindowText(GetDlgItem(box, 0xFFFF));
       caption = WindowText(box);
       ownerDisabled = !IsWindowEnabled(Window());
-      // F5 typed while the box is up goes to the box, never to the board behind it.
+      icon = ShowsIcon(box, 32516);  // IDI_INFORMATION
+      // F5 typed while the box is up goes to the box, never to the board behind it; Esc and the
+      // close box do nothing there.
       TapKey(VK_F5);
+      TapKey(VK_ESCAPE);
+      PostMessageW(box, WM_CLOSE, 0, 0);
       PressLater(box, yes ? IDYES : IDNO);
     });
     Click(180, 185);
@@ -350,6 +379,9 @@ TEST_F(Win32Window, CompletingTheOrderAsksOnceNoKeepsTheBoardYesDealsAgain) {
     EXPECT_EQ(text, "Хотите сыграть ещё раз?");
     EXPECT_EQ(caption, "Игра окончена...");
     EXPECT_TRUE(ownerDisabled);
+    EXPECT_EQ(PendingBoxButtons, (std::vector<int>{IDYES, IDYES, IDNO})) << "Yes, the default, and No";
+    EXPECT_TRUE(icon);
+    EXPECT_TRUE(PendingBoxWasOpen) << "Esc or the close box ended it";
     EXPECT_EQ(beeps, std::vector<win::UINT>{MB_OK});
     EXPECT_EQ(form->GameOver, !yes);
     EXPECT_EQ(Board.IsSolved(), !yes);
@@ -589,15 +621,19 @@ TEST_F(Win32Window, FailedSaveShowsTheErrorBoxAndKeepsTheWindowOpen) {
   vcl::SetExeNameForTesting(blocker + "\\zormi.exe");
   Start();
   std::vector<std::string> boxes;
+  bool errorIcon = true;
   TDialogDriver driver([&](HWND box) {
     boxes.push_back(WindowText(box) + " | " + WindowText(GetDlgItem(box, 0xFFFF)));
-    Press(box, IDOK);
+    errorIcon = errorIcon && ShowsIcon(box, 32513);  // IDI_ERROR
+    PressLater(box, IDOK);
   });
   form->Close();
   Pump();
   form->Close();
   Pump();
   EXPECT_EQ(boxes, std::vector<std::string>(2, "Зорми | Unable to write to " + blocker + "\\Zormi.ini."));
+  EXPECT_TRUE(errorIcon);
+  EXPECT_EQ(PendingBoxButtons, (std::vector<int>{IDOK, IDOK})) << "OK alone";
   EXPECT_TRUE(IsWindowVisible(Window()));
   form.reset();
   DeleteFileW(vcl::Widen(blocker).c_str());
