@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Application.h"
+#include "ExePath.h"
 #include "Form.h"
 #include "FormDescription.h"
 #include "Menus.h"
@@ -141,6 +142,22 @@ end
   EXPECT_FALSE(popup.IsShortCut(116 | vcl::scShift));
   EXPECT_FALSE(popup.IsShortCut('N'));
   EXPECT_EQ(clicked, (std::vector<std::string>{"NewGame", "Exit"}));
+}
+
+TEST(ExePath, TheRunningProgramsOwnPathAndItsDirectory) {
+#ifdef _WIN32
+  const std::string name = "platform_interface_tests.exe";
+#else
+  const std::string name = "platform_interface_tests";
+#endif
+  const std::string path = vcl::ExeName();
+  ASSERT_GT(path.size(), name.size());
+  EXPECT_EQ(path.substr(path.size() - name.size()), name);
+  EXPECT_EQ(vcl::ExtractFilePath(path), path.substr(0, path.size() - name.size()));
+  vcl::SetExeNameForTesting("elsewhere/zormi");
+  EXPECT_EQ(vcl::ExeName(), "elsewhere/zormi");
+  vcl::SetExeNameForTesting({});
+  EXPECT_EQ(vcl::ExeName(), path);
 }
 
 }  // namespace
