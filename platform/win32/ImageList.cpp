@@ -7,26 +7,15 @@ namespace vcl {
 
 namespace {
 
-// The image at the screen's scale when the program has it drawn so (a process that declares itself
-// aware of the screen's resolution gets real pixels), otherwise at the list's own size.
 HBITMAP Render(const TImageList& list, int index) {
-  const std::string& path = list.Images[static_cast<std::size_t>(index)];
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
-  int width = MulDiv(list.Width, dpi, 96), height = MulDiv(list.Height, dpi, 96);
-  std::optional<std::string_view> pixels = Resource(ImageResourceName(path, width, height));
-  if (!pixels) {
-    width = list.Width;
-    height = list.Height;
-    pixels = Resource(ImageResourceName(path, width, height));
-  }
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const std::optional<std::string_view> pixels =
+      Resource(ImageResourceName(list.Images[static_cast<std::size_t>(index)], list.Width, list.Height));
+  const std::size_t count = static_cast<std::size_t>(list.Width) * static_cast<std::size_t>(list.Height);
   if (!pixels || pixels->size() != count * 4) return nullptr;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first, as the pixels come
+  info.bmiHeader.biWidth = list.Width;
+  info.bmiHeader.biHeight = -list.Height;  // top row first, as the pixels come
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;

@@ -74,18 +74,16 @@ struct TPopupMenu::TImpl {
   ~TImpl();
 };
 
-// Each image is found among the resources as its path followed by "@WxH.rgba": W x H straight (not
-// premultiplied) RGBA pixels, top row first, rendered from the SVG at build time at the list's size
-// and at 1.5 and 2 times it.
+// Each image is found among the resources as its path followed by "@WxH.rgba": Width x Height
+// straight (not premultiplied) RGBA pixels, top row first, rendered from the SVG at build time.
 struct TImageList::TImpl {
   std::vector<std::optional<HBITMAP>> Drawn;  // by index; a null bitmap for a missing image
   ~TImpl();
   void Clear();
 };
 
-// The image at index as a 32-bit top-down DIB with premultiplied alpha at the screen's scale (or the
-// list's size when it is not drawn at that scale), owned by the list; null for an index or a
-// resource that is not there.
+// The image at index as a 32-bit top-down DIB with premultiplied alpha, owned by the list; null for
+// an index or a resource that is not there.
 HBITMAP ImageBitmap(TImageList& list, int index);
 // The name under which the image of path at that size is compiled in.
 std::string ImageResourceName(const std::string& path, int width, int height);
