@@ -124,4 +124,16 @@ std::optional<std::string> Utf8ToCp1251Exact(std::string_view utf8) {
   return out;
 }
 
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t count) {
+  // A continuation byte has the form 10xxxxxx; every other byte starts a character.
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0u) != 0x80u) {
+      if (chars == count) return utf8.substr(0, i);
+      ++chars;
+    }
+  }
+  return utf8;
+}
+
 }  // namespace vcl

@@ -6,21 +6,6 @@
 #include "SafeFile.h"
 
 namespace vcl {
-namespace {
-
-// The first count characters of UTF-8 text.
-std::string FirstChars(const std::string& utf8, std::size_t count) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if ((static_cast<unsigned char>(utf8[i]) & 0xC0u) != 0x80u) {
-      if (chars == count) return utf8.substr(0, i);
-      ++chars;
-    }
-  }
-  return utf8;
-}
-
-}  // namespace
 
 std::string GetPrivateProfileStringA(const std::string& section, const std::string& key,
                                      const std::string& def, std::size_t bufferSize,
@@ -35,7 +20,7 @@ std::string GetPrivateProfileStringA(const std::string& section, const std::stri
     // One byte of the code page is one character, so the cut is made before decoding.
     if (value) return Cp1251ToUtf8(FromProfileText(*value, charset).substr(0, limit));
   }
-  return FirstChars(def, limit);
+  return std::string(Utf8Prefix(def, limit));
 }
 
 bool WritePrivateProfileStringA(const std::string& section, const std::string& key, const std::string& value,
