@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
-#include <functional>
 
 #include "PrivateProfile.h"
+#include "OtherUser.h"
 #include "TempDir.h"
 
 namespace vcl::testing {
@@ -141,22 +139,6 @@ TEST(SafeFile, KeepsTheOldOwnerAndGroup) {
   EXPECT_EQ(st.st_gid, 4343u);
   EXPECT_EQ(st.st_mode & 07777, 02640u);
   EXPECT_EQ(ReadBytes(path), "[Font]\nSize=14\r\n");
-}
-
-constexpr uid_t kUser = 4242;  // a user that no file of the system belongs to
-
-// The exit status of body run in a child process as kUser (group kUser, no other groups).
-int RunAsUser(const std::function<bool()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const gid_t groups[] = {kUser};
-    const bool dropped = ::setgroups(1, groups) == 0 && ::setresgid(kUser, kUser, kUser) == 0 &&
-                         ::setresuid(kUser, kUser, kUser) == 0;
-    ::_exit(!dropped ? 2 : body() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(SafeFile, FileTheUserCouldNotOpenForWritingIsNotReplaced) {
