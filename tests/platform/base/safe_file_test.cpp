@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include <csignal>
 
-#include "PrivateProfile.h"
 #include "OtherUser.h"
+#include "PrivateProfile.h"
 #include "TempDir.h"
 
 namespace vcl::testing {
