@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target zormi
 # With no display, a virtual screen served over VNC on this machine only.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -25,7 +25,7 @@ if [ "$mode" = --sanitize ]; then
   exit $failed
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null && cmake --build build -j"$jobs" || exit 1
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && cmake --build build -j"$jobs" || exit 1
 ctest --test-dir build --output-on-failure -j"$jobs" || failed=1
 scripts/check-options.sh "$jobs" || failed=1
 

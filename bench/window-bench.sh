@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Start-up, peak memory and new-game drawing of Zormi, side by side with sgt-puzzles' Fifteen,
 # measured from outside the programs on a private Xvfb screen, interleaved run by run.
-# Usage: bench/window-bench.sh [RUNS]   (default 15). Builds its own optimised tree, build-bench/,
-# since Fifteen is an optimised Debian build too.
+# Usage: bench/window-bench.sh [RUNS]   (default 15). Builds its own tree, build-bench/, the way
+# ./run.sh builds the game (optimised, assertions on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
 source scripts/deps.sh
 zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" xvfb xauth sgt-puzzles libx11-dev libxdamage-dev libxtst-dev \
   gcc python3
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZORMI_WITH_TESTS=OFF -DZORMI_WITH_BENCH=OFF >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORMI_WITH_TESTS=OFF -DZORMI_WITH_BENCH=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target zormi >/dev/null
 first_frame_src=${FIRST_FRAME_SRC:-../shared/tools/first-frame.c}
 [ -f "$first_frame_src" ] || { echo "first-frame.c not found (set FIRST_FRAME_SRC)" >&2; exit 1; }

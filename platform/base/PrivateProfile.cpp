@@ -6,12 +6,25 @@
 #include "SafeFile.h"
 
 namespace vcl {
+namespace {
+
+// The file that a read looks at: the user's own copy once it exists, where one stands in for the file.
+TFileContents ReadProfile(const std::string& fileName) {
+  const TUserCopy copy = UserCopyOf(fileName);
+  if (copy.Due && !copy.Path.empty()) {
+    TFileContents own = ReadUserCopy(copy.Path);
+    if (own.Status != TFileContents::Missing) return own;
+  }
+  return ReadWholeFile(fileName);
+}
+
+}  // namespace
 
 std::string GetPrivateProfileStringA(const std::string& section, const std::string& key,
                                      const std::string& def, std::size_t bufferSize,
                                      const std::string& fileName) {
   const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
-  const TFileContents file = ReadWholeFile(fileName);
+  const TFileContents file = ReadProfile(fileName);
   if (file.Status == TFileContents::Ok) {
     const TProfileText text = DecodeProfile(file.Bytes);
     const TProfileCharset charset = text.Charset();
@@ -25,12 +38,21 @@ std::string GetPrivateProfileStringA(const std::string& section, const std::stri
 
 bool WritePrivateProfileStringA(const std::string& section, const std::string& key, const std::string& value,
                                 const std::string& fileName) {
-  return RewriteWholeFile(fileName, [&](std::string_view old) {
+  const auto edit = [&](std::string_view old) {
     TProfileText text = DecodeProfile(old);
     const TProfileCharset charset = text.Charset();
     text.Text = SetProfileValue(text.Text, ToProfileText(section, charset), ToProfileText(key, charset),
                                 ToProfileText(value, charset), charset);
     return EncodeProfile(text);
+  };
+  const TUserCopy copy = UserCopyOf(fileName);
+  if (!copy.Due) return RewriteWholeFile(fileName, [&](const TFileContents& old) { return edit(old.Bytes); });
+  if (copy.Path.empty()) return false;
+  return RewriteUserCopy(copy.Path, [&](const TFileContents& old) {
+    if (old.Status == TFileContents::Ok) return edit(old.Bytes);
+    // The first write starts from the shared file, so that its other lines are kept.
+    const TFileContents shared = ReadWholeFile(fileName);
+    return edit(shared.Status == TFileContents::Ok ? shared.Bytes : "");
   });
 }
 

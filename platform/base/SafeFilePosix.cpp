@@ -1,12 +1,14 @@
 // The POSIX implementation of SafeFile.h (Linux: O_TMPFILE where the file system has it).
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 
 #include "SafeFile.h"
@@ -21,6 +23,8 @@ constexpr std::size_t kSuffix = 6;
 // A leftover that is empty and unlocked may belong to a save that has just created it and not yet locked
 // it (only where there is no O_TMPFILE); it is left alone for this long.
 constexpr std::time_t kYoungSeconds = 60;
+// The folder of a system-wide install's per-user copies, in the user's configuration folder.
+constexpr const char* kUserCopyFolder = "zormi";
 
 class TFd {
  public:
@@ -210,6 +214,91 @@ void RemoveLeftovers(int dir, const std::string& prefix) {
   ::closedir(scan);
 }
 
+// Replaces name in dir with edit(its contents); a new file gets newMode. No link is followed.
+bool RewriteIn(int dir, const std::string& name, const TEdit& edit, mode_t newMode) {
+  if (name.empty() || name == "." || name == "..") return false;
+  TFileContents old;
+  struct stat oldStat {};
+  {
+    const TFd in(::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (in.Valid()) {
+      // A file that cannot be read is not replaced: its contents would be lost.
+      ReadOpenFile(in.Get(), old);
+      if (old.Status != TFileContents::Ok || ::fstat(in.Get(), &oldStat) != 0) return false;
+      // The rename needs only the directory; the platform refuses a file that the user could not open for
+      // writing (root can open any).
+      if (::faccessat(dir, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return false;
+    } else if (errno == ENOENT) {
+      old.Status = TFileContents::Missing;
+    } else {
+      return false;
+    }
+  }
+  const bool existed = old.Status == TFileContents::Ok;
+  const std::string bytes = edit(old);
+
+  const std::string prefix = TempPrefix(name);
+  const mode_t mode = existed ? oldStat.st_mode & 07777 : newMode;
+  TTemp temp;
+  for (bool unnamed : {true, false}) {
+    temp = CreateTemp(dir, prefix, unnamed);
+    if (!temp.Fd.Valid()) return false;
+    if (existed) KeepOwner(temp.Fd.Get(), oldStat);
+    // fchmod after fchown, which clears the set-user-ID and set-group-ID bits.
+    if (!WriteAll(temp.Fd.Get(), bytes) || ::fchmod(temp.Fd.Get(), mode) != 0 ||
+        ::fsync(temp.Fd.Get()) != 0) {
+      if (!temp.Name.empty()) ::unlinkat(dir, temp.Name.c_str(), 0);
+      return false;
+    }
+    // An unnamed file that cannot be linked in (no /proc) is written again under a name.
+    if (!temp.Name.empty() || NameTemp(temp, dir, prefix)) break;
+  }
+  if (::renameat(dir, temp.Name.c_str(), dir, name.c_str()) != 0) {
+    ::unlinkat(dir, temp.Name.c_str(), 0);
+    return false;
+  }
+  temp.Fd.Close();  // the lock goes only now that the temporary's name is gone
+  // Makes the rename itself durable; a failure here cannot undo the replacement, so it is not reported.
+  ::fsync(dir);
+  RemoveLeftovers(dir, prefix);
+  return true;
+}
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The user's configuration folder: $XDG_CONFIG_HOME when it is absolute, else ~/.config; empty when
+// there is no home either.
+std::string ConfigHome() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  std::string base = home != nullptr && home[0] == '/' ? home : "";
+  if (base.empty()) {
+    const passwd* entry = ::getpwuid(::geteuid());
+    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/') return {};
+    base = entry->pw_dir;
+  }
+  return base + "/.config";
+}
+
+// A copy lives only in a folder that belongs to the user, so nobody else can have planted links in it.
+bool OwnFolder(int dir) {
+  struct stat st {};
+  return ::fstat(dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// Makes folder and the missing folders above it, each 0700, as the configuration folders are.
+bool MakeFolders(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (errno != ENOENT || folder.empty() || folder == "/") return false;
+  if (!MakeFolders(DirectoryOf(folder))) return false;
+  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
 }  // namespace
 
 TFileContents ReadWholeFile(const std::string& path) {
@@ -223,63 +312,57 @@ TFileContents ReadWholeFile(const std::string& path) {
   return result;
 }
 
-bool RewriteWholeFile(const std::string& path, const std::function<std::string(std::string_view)>& edit) {
+bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
   const std::string target = ResolveSymlinks(path);
   if (target.empty() || target.back() == '/') return false;
-  const auto slash = target.rfind('/');
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  // Everything below works on short names relative to the directory, so a path that is near the limit
-  // itself still leaves room for the temporary's longer name.
+  // Everything works on short names relative to the directory, so a path that is near the limit itself
+  // still leaves room for the temporary's longer name.
   TFd dir(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.Valid() && errno == EACCES)  // a directory the user may write but not list
     dir = TFd(::open(DirectoryOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!dir.Valid()) return false;
+  return RewriteIn(dir.Get(), BaseName(target), edit, DefaultMode());
+}
 
-  TFileContents old;
-  struct stat oldStat {};
-  {
-    const TFd in(::openat(dir.Get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (in.Valid()) {
-      // A file that cannot be read is not replaced: its contents would be lost.
-      ReadOpenFile(in.Get(), old);
-      if (old.Status != TFileContents::Ok || ::fstat(in.Get(), &oldStat) != 0) return false;
-      // The rename needs only the directory; the platform refuses a file that the user could not open for
-      // writing (root can open any).
-      if (::faccessat(dir.Get(), name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return false;
-    } else if (errno == ENOENT) {
-      old.Status = TFileContents::Missing;
-    } else {
-      return false;
-    }
-  }
-  const bool existed = old.Status == TFileContents::Ok;
-  const std::string bytes = edit(old.Bytes);
+TUserCopy UserCopyOf(const std::string& path) {
+  TUserCopy copy;
+  struct stat st {};
+  const std::string dir = DirectoryOf(path);
+  // A folder of the user's own that is read-only stays an error, as does one the user may write.
+  if (::stat(dir.c_str(), &st) != 0 || st.st_uid == ::geteuid() ||
+      ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0)
+    return copy;
+  copy.Due = true;
+  const std::string config = ConfigHome();
+  if (!config.empty() && !BaseName(path).empty())
+    copy.Path = config + "/" + kUserCopyFolder + "/" + BaseName(path);
+  return copy;
+}
 
-  const std::string prefix = TempPrefix(name);
-  const mode_t mode = existed ? oldStat.st_mode & 07777 : DefaultMode();
-  TTemp temp;
-  for (bool unnamed : {true, false}) {
-    temp = CreateTemp(dir.Get(), prefix, unnamed);
-    if (!temp.Fd.Valid()) return false;
-    if (existed) KeepOwner(temp.Fd.Get(), oldStat);
-    // fchmod after fchown, which clears the set-user-ID and set-group-ID bits.
-    if (!WriteAll(temp.Fd.Get(), bytes) || ::fchmod(temp.Fd.Get(), mode) != 0 ||
-        ::fsync(temp.Fd.Get()) != 0) {
-      if (!temp.Name.empty()) ::unlinkat(dir.Get(), temp.Name.c_str(), 0);
-      return false;
-    }
-    // An unnamed file that cannot be linked in (no /proc) is written again under a name.
-    if (!temp.Name.empty() || NameTemp(temp, dir.Get(), prefix)) break;
+TFileContents ReadUserCopy(const std::string& copy) {
+  TFileContents result;
+  const TFd dir(::open(DirectoryOf(copy).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid()) {
+    // No folder, or a file in its way: there is no copy yet, and a write will fail.
+    if (errno == ENOENT || errno == ENOTDIR) result.Status = TFileContents::Missing;
+    return result;
   }
-  if (::renameat(dir.Get(), temp.Name.c_str(), dir.Get(), name.c_str()) != 0) {
-    ::unlinkat(dir.Get(), temp.Name.c_str(), 0);
-    return false;
+  if (!OwnFolder(dir.Get())) return result;
+  const TFd fd(::openat(dir.Get(), BaseName(copy).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.Valid()) {
+    if (errno == ENOENT) result.Status = TFileContents::Missing;
+    return result;
   }
-  temp.Fd.Close();  // the lock goes only now that the temporary's name is gone
-  // Makes the rename itself durable; a failure here cannot undo the replacement, so it is not reported.
-  ::fsync(dir.Get());
-  RemoveLeftovers(dir.Get(), prefix);
-  return true;
+  ReadOpenFile(fd.Get(), result);
+  return result;
+}
+
+bool RewriteUserCopy(const std::string& copy, const TEdit& edit) {
+  const std::string folder = DirectoryOf(copy);
+  if (!MakeFolders(folder)) return false;
+  const TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid() || !OwnFolder(dir.Get())) return false;
+  return RewriteIn(dir.Get(), BaseName(copy), edit, 0600);
 }
 
 }  // namespace vcl

@@ -179,7 +179,7 @@ TFileContents ReadWholeFile(const std::string& path) {
   return result;
 }
 
-bool RewriteWholeFile(const std::string& path, const std::function<std::string(std::string_view)>& edit) {
+bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
   const std::wstring given = LongPath(path);
   if (given.empty()) return false;
   const std::wstring target = FinalPath(given);
@@ -207,7 +207,7 @@ bool RewriteWholeFile(const std::string& path, const std::function<std::string(s
     oldAttributes = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   }
-  const std::string bytes = edit(old.Bytes);
+  const std::string bytes = edit(old);
 
   const std::wstring prefix = TempPrefix(name);
   std::wstring temp;
@@ -229,6 +229,44 @@ bool RewriteWholeFile(const std::string& path, const std::function<std::string(s
   }
   RemoveLeftovers(dir, prefix);
   return true;
+}
+
+TUserCopy UserCopyOf(const std::string& path) {
+  TUserCopy copy;
+  const std::wstring full = LongPath(path);
+  const auto slash = full.rfind(L'\\');
+  if (full.empty() || slash == std::wstring::npos || slash + 1 == full.size()) return copy;
+  const std::wstring dir = full.substr(0, slash), name = full.substr(slash + 1);
+  // Whether the user may make a file in the folder, as a save must (Program Files: not without elevation).
+  const THandle probe(CreateFileW((dir + L"\\" + TempPrefix(name) + L"probe0").c_str(), GENERIC_WRITE, 0,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                  nullptr));
+  if (probe.Valid() || GetLastError() != ERROR_ACCESS_DENIED) return copy;
+  copy.Due = true;
+  const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+  std::wstring local(n, L'\0');
+  if (n == 0 || GetEnvironmentVariableW(L"LOCALAPPDATA", local.data(), n) != n - 1) return copy;
+  local.resize(n - 1);
+  const int size = WideCharToMultiByte(CP_UTF8, 0, local.data(), static_cast<int>(local.size()), nullptr, 0,
+                                       nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, local.data(), static_cast<int>(local.size()), utf8.data(), size, nullptr,
+                      nullptr);
+  std::string nameUtf8(path.substr(path.find_last_of("\\/") + 1));
+  copy.Path = utf8 + "\\Zormi\\" + nameUtf8;
+  return copy;
+}
+
+TFileContents ReadUserCopy(const std::string& copy) { return ReadWholeFile(copy); }
+
+bool RewriteUserCopy(const std::string& copy, const TEdit& edit) {
+  const std::wstring full = LongPath(copy);
+  const auto slash = full.rfind(L'\\');
+  if (full.empty() || slash == std::wstring::npos) return false;
+  // %LOCALAPPDATA% is the user's own; only the program's folder in it may be missing.
+  if (!CreateDirectoryW(full.substr(0, slash).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    return false;
+  return RewriteWholeFile(copy, edit);
 }
 
 }  // namespace vcl

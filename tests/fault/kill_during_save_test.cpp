@@ -17,6 +17,7 @@
 
 #include "Settings.h"
 
+namespace settings::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -154,3 +155,4 @@ TEST(KillDuringSave, ASaveBesideKilledOnesAlwaysSucceeds) {
 }
 
 }  // namespace
+}  // namespace settings::testing

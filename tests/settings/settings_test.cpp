@@ -10,11 +10,12 @@
 
 #include "TempDir.h"
 
+namespace settings::testing {
 namespace {
 
-using testing_support::ReadBytes;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
+using vcl::testing::ReadBytes;
+using vcl::testing::TempDir;
+using vcl::testing::WriteBytes;
 
 struct Look {
   vcl::TFont font;
@@ -71,14 +72,14 @@ TEST(Settings, OnlySizeGivesDefaultsForTheRest) {
   EXPECT_EQ(look.block, vcl::clBtnFace);
 }
 
-struct LoadCase {
+struct TLoadCase {
   const char* name;
   std::string file;
   Look expected;
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TLoadCase& c, std::ostream* os) { *os << c.name; }
 
 Look Defaults(const std::function<void(Look&)>& change) {
   Look look;
@@ -88,7 +89,7 @@ Look Defaults(const std::function<void(Look&)>& change) {
   return look;
 }
 
-class SettingsLoad : public ::testing::TestWithParam<LoadCase> {};
+class SettingsLoad : public ::testing::TestWithParam<TLoadCase> {};
 
 TEST_P(SettingsLoad, AppliesWhatIsRead) {
   TempDir dir;
@@ -109,39 +110,21 @@ std::string Repeat(const std::string& s, int n) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsLoad,
+    // clang-format off
     ::testing::Values(
-        LoadCase{"BoldTwoIsTrue", "[Font]\nBold=2\n",
-                 Defaults([](Look& l) { l.font.Style = {vcl::fsBold}; })},
-        LoadCase{"BoldYesIsFalse", "[Font]\nBold=yes\n", Defaults([](Look&) {})},
-        LoadCase{"AllStyles", "[Font]\nStrikeOut=1\nUnderline=-1\nItalic=0x1\nBold=$1\n",
-                 Defaults([](Look& l) {
-                   l.font.Style = {vcl::fsBold, vcl::fsItalic, vcl::fsUnderline, vcl::fsStrikeOut};
-                 })},
-        LoadCase{"BlColorHexPrefix", "[Form]\nBlColor=0xFF\n", Defaults([](Look& l) { l.block = 255; })},
-        LoadCase{"BlColorDollar", "[Form]\nBlColor=$FF\n", Defaults([](Look& l) { l.block = 255; })},
-        LoadCase{"SystemColourInHex", "[Form]\nBkColor=$80000008\n[Font]\nColor=0x80000006\n",
-                 Defaults([](Look& l) {
-                   l.bk = vcl::clWindowText;
-                   l.font.Color = vcl::clWindowFrame;
-                 })},
-        LoadCase{"ValuesAppliedWithoutRangeTests", "[Font]\nSize=-3\nColor=-1\n[Form]\nBkColor=2147483647\n",
-                 Defaults([](Look& l) {
-                   l.font.SetSize(-3);
-                   l.font.Color = -1;
-                   l.bk = 2147483647;
-                 })},
-        LoadCase{"GarbageGivesTheDefault", "[Font]\nSize=14pt\nColor=\n[Form]\nBlColor=red\n",
-                 Defaults([](Look&) {})},
-        LoadCase{"QuotedBlankNameIsAName", "[Font]\nName=\" \"\n",
-                 Defaults([](Look& l) { l.font.SetName(" "); })},
-        LoadCase{"LongNameCutTo31", "[Font]\nName=" + std::string(40, 'a') + "\n",
-                 Defaults([](Look& l) { l.font.SetName(std::string(31, 'a')); })},
-        LoadCase{"LongCyrillicNameCutTo31Characters", "[Font]\nName=" + std::string(40, '\xC6') + "\n",
-                 Defaults([](Look& l) { l.font.SetName(Repeat("Ж", 31)); })},
-        LoadCase{"SectionsAndKeysIgnoreCase", "[FONT]\nsize=12\n[form]\nBLCOLOR=5\n", Defaults([](Look& l) {
-                   l.font.SetSize(12);
-                   l.block = 5;
-                 })}),
+        TLoadCase{"BoldTwoIsTrue", "[Font]\nBold=2\n", Defaults([](Look& l) { l.font.Style = {vcl::fsBold}; })},
+        TLoadCase{"BoldYesIsFalse", "[Font]\nBold=yes\n", Defaults([](Look&) {})},
+        TLoadCase{"AllStyles", "[Font]\nStrikeOut=1\nUnderline=-1\nItalic=0x1\nBold=$1\n", Defaults([](Look& l) { l.font.Style = {vcl::fsBold, vcl::fsItalic, vcl::fsUnderline, vcl::fsStrikeOut}; })},
+        TLoadCase{"BlColorHexPrefix", "[Form]\nBlColor=0xFF\n", Defaults([](Look& l) { l.block = 255; })},
+        TLoadCase{"BlColorDollar", "[Form]\nBlColor=$FF\n", Defaults([](Look& l) { l.block = 255; })},
+        TLoadCase{"SystemColourInHex", "[Form]\nBkColor=$80000008\n[Font]\nColor=0x80000006\n", Defaults([](Look& l) { l.bk = vcl::clWindowText; l.font.Color = vcl::clWindowFrame; })},
+        TLoadCase{"ValuesAppliedWithoutRangeTests", "[Font]\nSize=-3\nColor=-1\n[Form]\nBkColor=2147483647\n", Defaults([](Look& l) { l.font.SetSize(-3); l.font.Color = -1; l.bk = 2147483647; })},
+        TLoadCase{"GarbageGivesTheDefault", "[Font]\nSize=14pt\nColor=\n[Form]\nBlColor=red\n", Defaults([](Look&) {})},
+        TLoadCase{"QuotedBlankNameIsAName", "[Font]\nName=\" \"\n", Defaults([](Look& l) { l.font.SetName(" "); })},
+        TLoadCase{"LongNameCutTo31", "[Font]\nName=" + std::string(40, 'a') + "\n", Defaults([](Look& l) { l.font.SetName(std::string(31, 'a')); })},
+        TLoadCase{"LongCyrillicNameCutTo31Characters", "[Font]\nName=" + std::string(40, '\xC6') + "\n", Defaults([](Look& l) { l.font.SetName(Repeat("Ж", 31)); })},
+        TLoadCase{"SectionsAndKeysIgnoreCase", "[FONT]\nsize=12\n[form]\nBLCOLOR=5\n", Defaults([](Look& l) { l.font.SetSize(12); l.block = 5; })}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, EmptyNameLeavesWhateverNameWasThere) {
@@ -308,3 +291,4 @@ TEST(Settings, SaveStopsAtTheFailingKeyAndLeavesTheFileAsAfterTheLastWrite) {
 #endif
 
 }  // namespace
+}  // namespace settings::testing

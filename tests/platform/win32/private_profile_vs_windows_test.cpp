@@ -13,11 +13,8 @@
 #include "PrivateProfile.h"
 #include "TempDir.h"
 
+namespace vcl::testing {
 namespace {
-
-using testing_support::ReadBytes;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
 
 constexpr char kDefault[] = "<default>";
 
@@ -153,8 +150,8 @@ const std::vector<ReadCase> kSameReads = {
 TEST(PrivateProfileVsWindows, ReadsTheSameValues) {
   Files files;
   for (const ReadCase& c : kSameReads) {
-    SCOPED_TRACE(testing::Message() << "file \"" << Shown(c.file) << "\" [" << Shown(c.section) << "] "
-                                    << Shown(c.key) << ", buffer " << c.size);
+    SCOPED_TRACE(::testing::Message() << "file \"" << Shown(c.file) << "\" [" << Shown(c.section) << "] "
+                                      << Shown(c.key) << ", buffer " << c.size);
     const std::string path = files.New(c.file);
     EXPECT_EQ(OursRead(path, c.section, c.key, c.size), WindowsRead(path, c.section, c.key, c.size));
   }
@@ -189,8 +186,8 @@ const std::vector<ReadDifference> kDifferentReads = {
 TEST(PrivateProfileVsWindows, ReadDifferencesStayAsKnown) {
   Files files;
   for (const ReadDifference& c : kDifferentReads) {
-    SCOPED_TRACE(testing::Message() << "file \"" << Shown(c.file) << "\" [" << Shown(c.section) << "] "
-                                    << Shown(c.key));
+    SCOPED_TRACE(::testing::Message()
+                 << "file \"" << Shown(c.file) << "\" [" << Shown(c.section) << "] " << Shown(c.key));
     const std::string path = files.New(c.file);
     EXPECT_EQ(OursRead(path, c.section, c.key, c.size), c.ours);
     EXPECT_EQ(WindowsRead(path, c.section, c.key, c.size), c.windows);
@@ -250,8 +247,8 @@ const std::vector<WriteCase> kWrites = {
 TEST(PrivateProfileVsWindows, WritesTheSameFilesOrKnownDifferences) {
   Files files;
   for (const WriteCase& c : kWrites) {
-    SCOPED_TRACE(testing::Message() << "file \"" << (c.before ? Shown(*c.before) : "(none)") << "\" ["
-                                    << Shown(c.section) << "] " << Shown(c.key) << "=" << Shown(c.value));
+    SCOPED_TRACE(::testing::Message() << "file \"" << (c.before ? Shown(*c.before) : "(none)") << "\" ["
+                                      << Shown(c.section) << "] " << Shown(c.key) << "=" << Shown(c.value));
     const std::string ours = c.before ? files.New(*c.before) : files.Missing();
     const std::string windows = c.before ? files.New(*c.before) : files.Missing();
     EXPECT_TRUE(vcl::WritePrivateProfileStringA(c.section, c.key, c.value, ours));
@@ -294,7 +291,8 @@ const std::vector<UnicodeCase> kUnicode = {
 TEST(PrivateProfileVsWindows, MarkedFilesKeepCyrillicText) {
   Files files;
   for (const UnicodeCase& c : kUnicode) {
-    SCOPED_TRACE(testing::Message() << "file \"" << Shown(c.before) << "\" [" << c.section << "] " << c.key);
+    SCOPED_TRACE(::testing::Message()
+                 << "file \"" << Shown(c.before) << "\" [" << c.section << "] " << c.key);
     const std::string ours = files.New(c.before);
     const std::string windows = files.New(c.before);
     wchar_t buffer[2048];
@@ -311,3 +309,4 @@ TEST(PrivateProfileVsWindows, MarkedFilesKeepCyrillicText) {
 }
 
 }  // namespace
+}  // namespace vcl::testing

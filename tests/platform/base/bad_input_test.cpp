@@ -5,11 +5,8 @@
 #include "PrivateProfile.h"
 #include "TempDir.h"
 
+namespace vcl::testing {
 namespace {
-
-using testing_support::ReadBytes;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
 
 // The bytes after has beyond before, when after is before with one piece inserted; else "<changed>".
 std::string InsertedPiece(const std::string& before, const std::string& after) {
@@ -79,3 +76,4 @@ TEST(BadInput, FiftyMegabyteFileIsReadAndWrittenWhole) {
 }
 
 }  // namespace
+}  // namespace vcl::testing

@@ -1,24 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
-#include <functional>
 
+#include "OtherUser.h"
 #include "PrivateProfile.h"
 #include "TempDir.h"
 
+namespace vcl::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadBytes;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
@@ -26,7 +22,7 @@ mode_t ModeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-TEST(SafeWrite, FailsWithoutCreatingAnything) {
+TEST(SafeFile, FailsWithoutCreatingAnything) {
   TempDir dir;
   WriteBytes(dir.File("file"), "x");
   fs::create_directory(dir.File("Zormi.ini"));
@@ -41,7 +37,7 @@ TEST(SafeWrite, FailsWithoutCreatingAnything) {
   EXPECT_EQ(ReadBytes(dir.File("Zormi.ini/inside")), "y");
 }
 
-TEST(SafeWrite, LongestFileNameCanBeWritten) {
+TEST(SafeFile, LongestFileNameCanBeWritten) {
   TempDir dir;
   const std::string path = dir.File(std::string(251, 'z') + ".ini");  // NAME_MAX is 255
   ASSERT_TRUE(vcl::WritePrivateProfileStringA("Font", "Size", "14", path));
@@ -49,7 +45,7 @@ TEST(SafeWrite, LongestFileNameCanBeWritten) {
   EXPECT_EQ(dir.Entries().size(), 1u);
 }
 
-TEST(SafeWrite, FifoNeitherBlocksNorIsReplaced) {
+TEST(SafeFile, FifoNeitherBlocksNorIsReplaced) {
   TempDir dir;
   const std::string path = dir.File("Zormi.ini");
   ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
@@ -59,7 +55,7 @@ TEST(SafeWrite, FifoNeitherBlocksNorIsReplaced) {
 }
 
 // With the file-size limit below the new file's size, the write runs into EFBIG part way, as on a full disk.
-TEST(SafeWrite, WriteCutShortLeavesTheOldFileAndNoTemporary) {
+TEST(SafeFile, WriteCutShortLeavesTheOldFileAndNoTemporary) {
   TempDir dir;
   const std::string path = dir.File("Zormi.ini");
   const std::string old = "[Font]\r\nName=" + std::string(5000, 'n') + "\r\n";
@@ -80,7 +76,7 @@ TEST(SafeWrite, WriteCutShortLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"Zormi.ini"});
 }
 
-TEST(SafeWrite, WritesThroughSymlinksToTheirFinalTarget) {
+TEST(SafeFile, WritesThroughSymlinksToTheirFinalTarget) {
   TempDir dir;
   fs::create_directories(dir.Path() / "app");
   fs::create_directories(dir.Path() / "conf" / "real");
@@ -100,7 +96,7 @@ TEST(SafeWrite, WritesThroughSymlinksToTheirFinalTarget) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "app"), fs::directory_iterator()), 1);
 }
 
-TEST(SafeWrite, DanglingSymlinkCreatesItsTargetAndALoopFails) {
+TEST(SafeFile, DanglingSymlinkCreatesItsTargetAndALoopFails) {
   TempDir dir;
   fs::create_symlink("target.ini", dir.Path() / "Zormi.ini");
   ASSERT_TRUE(vcl::WritePrivateProfileStringA("Font", "Size", "14", dir.File("Zormi.ini")));
@@ -113,7 +109,7 @@ TEST(SafeWrite, DanglingSymlinkCreatesItsTargetAndALoopFails) {
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Zormi.ini", "target.ini", "a.ini", "b.ini"}));
 }
 
-TEST(SafeWrite, KeepsTheOldModeAndGivesANewFileTheUmaskDefault) {
+TEST(SafeFile, KeepsTheOldModeAndGivesANewFileTheUmaskDefault) {
   TempDir dir;
   const mode_t savedMask = ::umask(027);
   // Root may replace a file that is read-only, as it may write it.
@@ -130,7 +126,7 @@ TEST(SafeWrite, KeepsTheOldModeAndGivesANewFileTheUmaskDefault) {
   EXPECT_EQ(ModeOf(dir.File("new.ini")), 0640u);
 }
 
-TEST(SafeWrite, KeepsTheOldOwnerAndGroup) {
+TEST(SafeFile, KeepsTheOldOwnerAndGroup) {
   TempDir dir;
   const std::string path = dir.File("Zormi.ini");
   WriteBytes(path, "[Font]\n");
@@ -145,43 +141,27 @@ TEST(SafeWrite, KeepsTheOldOwnerAndGroup) {
   EXPECT_EQ(ReadBytes(path), "[Font]\nSize=14\r\n");
 }
 
-constexpr uid_t kUser = 4242;  // a user that no file of the system belongs to
-
-// The exit status of body run in a child process as kUser (group kUser, no other groups).
-int RunAsUser(const std::function<bool()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const gid_t groups[] = {kUser};
-    const bool dropped = ::setgroups(1, groups) == 0 && ::setresgid(kUser, kUser, kUser) == 0 &&
-                         ::setresuid(kUser, kUser, kUser) == 0;
-    ::_exit(!dropped ? 2 : body() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(SafeWrite, FileTheUserCouldNotOpenForWritingIsNotReplaced) {
+TEST(SafeFile, FileTheUserCouldNotOpenForWritingIsNotReplaced) {
   TempDir dir;
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
   const std::string app = dir.File("app");
   fs::create_directory(app);
   ASSERT_EQ(::chown(app.c_str(), kUser, kUser), 0);  // the user may rename within it
   const std::string path = app + "/Zormi.ini";
-  struct Case {
+  struct TOwnerCase {
     uid_t owner;
     mode_t mode;
     bool written;
   };
   // clang-format off
-  const Case cases[] = {
+  const TOwnerCase cases[] = {
       {kUser, 0444, false},
       {kUser, 0644, true},
       {0,     0644, false},
       {0,     0666, true},
   };
   // clang-format on
-  for (const Case& c : cases) {
+  for (const TOwnerCase& c : cases) {
     WriteBytes(path, "[Font]\nSize=8\n");
     ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
     ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
@@ -192,17 +172,17 @@ TEST(SafeWrite, FileTheUserCouldNotOpenForWritingIsNotReplaced) {
   }
 }
 
-TEST(SafeWrite, RemovesTheTemporariesOfKilledSavesOnly) {
+TEST(SafeFile, RemovesTheTemporariesOfKilledSavesOnly) {
   TempDir dir;
   const std::string path = dir.File("Zormi.ini");
   WriteBytes(path, "[Font]\n");
-  struct Entry {
+  struct TLeftoverCase {
     const char* name;
     const char* bytes;  // nullptr: a directory
     bool kept;
   };
   // clang-format off
-  const Entry entries[] = {
+  const TLeftoverCase entries[] = {
       {".Zormi.ini.aB3xY9",  "[Font]\nSize=9\n", false},  // a save killed before its rename
       {".Zormi.ini.old000",  "",                 false},  // empty, and long past its creation
       {".Zormi.ini.new000",  "",                 true},   // empty: perhaps a save not yet locked
@@ -215,7 +195,7 @@ TEST(SafeWrite, RemovesTheTemporariesOfKilledSavesOnly) {
   };
   // clang-format on
   std::set<std::string> kept{"Zormi.ini", ".Zormi.ini.link00"};
-  for (const Entry& e : entries) {
+  for (const TLeftoverCase& e : entries) {
     if (e.bytes) {
       WriteBytes(dir.File(e.name), e.bytes);
     } else {
@@ -237,7 +217,7 @@ TEST(SafeWrite, RemovesTheTemporariesOfKilledSavesOnly) {
 
 // Every path of a directory 4078 to 4085 characters long leaves room for Zormi.ini but not for the
 // temporary's longer name beside it.
-TEST(SafeWrite, DirectoryPathNearTheLimit) {
+TEST(SafeFile, DirectoryPathNearTheLimit) {
   TempDir dir;
   for (std::size_t length = 4078; length <= 4085; ++length) {
     std::string deep = dir.Path().string() + "/" + std::to_string(length);
@@ -257,3 +237,4 @@ TEST(SafeWrite, DirectoryPathNearTheLimit) {
 }
 
 }  // namespace
+}  // namespace vcl::testing

@@ -6,21 +6,18 @@
 
 #include "TempDir.h"
 
+namespace vcl::testing {
 namespace {
-
-using testing_support::ReadBytes;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
 
 constexpr int kDefault = -77;
 
-struct IntegerCase {
+struct TIntegerCase {
   const char* value;  // as it stands after "k=" in the file
   int expected;
 };
 
 TEST(IniFile, ReadIntegerConvertsOrGivesTheDefault) {
-  const IntegerCase cases[] = {
+  const TIntegerCase cases[] = {
       {"14", 14},
       {"0", 0},
       {"-5", -5},
@@ -134,3 +131,4 @@ TEST(IniFile, FailedWriteRaisesUnableToWriteWithThePath) {
 }
 
 }  // namespace
+}  // namespace vcl::testing

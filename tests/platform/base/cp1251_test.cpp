@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace vcl::testing {
 namespace {
 
 TEST(Cp1251, EveryByteSurvivesARoundTripThroughUtf8) {
@@ -12,13 +13,13 @@ TEST(Cp1251, EveryByteSurvivesARoundTripThroughUtf8) {
 }
 
 TEST(Cp1251, EncodesCyrillicAndMarksWhatTheCodePageLacks) {
-  struct Case {
+  struct TEncodeCase {
     const char* utf8;
     const char* cp1251;
     bool exact;  // every character is in the code page
   };
   // clang-format off
-  const Case cases[] = {
+  const TEncodeCase cases[] = {
       {"Шрифт",              "\xD8\xF0\xE8\xF4\xF2",   true},
       {"Ёё Ўў Ґґ",           "\xA8\xB8 \xA1\xA2 \xA5\xB4", true},
       {"€ № «»",             "\x88 \xB9 \xAB\xBB",     true},
@@ -53,3 +54,4 @@ TEST(Cp1251, LowerCaseCoversLatinAndCyrillicLetters) {
 }
 
 }  // namespace
+}  // namespace vcl::testing

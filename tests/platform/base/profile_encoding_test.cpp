@@ -4,6 +4,7 @@
 
 #include <random>
 
+namespace vcl::testing {
 namespace {
 
 // Lines the program does not write survive a save only if decoding loses nothing, whatever the bytes.
@@ -22,3 +23,4 @@ TEST(ProfileEncoding, EveryFileSurvivesDecodingAndEncoding) {
 }
 
 }  // namespace
+}  // namespace vcl::testing

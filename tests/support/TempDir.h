@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace testing_support {
+namespace vcl::testing {
 
 class TempDir {
  public:
@@ -61,4 +61,4 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-}  // namespace testing_support
+}  // namespace vcl::testing

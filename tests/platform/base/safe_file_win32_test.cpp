@@ -1,0 +1,103 @@
+// The Win32 file operations under the INI layer, run under Wine: read-only files, folders in the
+// file's place, leftovers of killed saves, deep folders and names outside the ANSI code page.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PrivateProfile.h"
+#include "TempDir.h"
+
+namespace vcl::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring Wide(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end())).wstring();
+}
+
+TEST(SafeFileWin32, ReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  const std::string path = dir.File("Zormi.ini");
+  WriteBytes(path, "[Font]\r\nSize=8\r\n");
+  ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(WritePrivateProfileStringA("Font", "Size", "14", path));
+  EXPECT_EQ(GetPrivateProfileStringA("Font", "Size", "", 2048, path), "8");
+  ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(WritePrivateProfileStringA("Font", "Size", "14", path));
+  EXPECT_EQ(ReadBytes(path), "[Font]\r\nSize=14\r\n");
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{"Zormi.ini"});
+}
+
+TEST(SafeFileWin32, FailsWithoutCreatingAnything) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "Zormi.ini");
+  WriteBytes(dir.File("file"), "x");
+  for (const std::string& path :
+       {dir.File("Zormi.ini"), dir.File("missing/Zormi.ini"), dir.File("file/Zormi.ini")}) {
+    EXPECT_FALSE(WritePrivateProfileStringA("Font", "Size", "14", path)) << path;
+    EXPECT_EQ(GetPrivateProfileStringA("Font", "Size", "8", 2048, path), "8") << path;
+  }
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Zormi.ini", "file"}));
+}
+
+// A killed save's temporary goes with the next save once it is a minute old; one that is younger, or
+// still open in a running save, stays.
+TEST(SafeFileWin32, RemovesOnlyTheLeftoversOfKilledSaves) {
+  TempDir dir;
+  const std::string path = dir.File("Zormi.ini");
+  const auto make = [&](const char* name, bool old) {
+    const HANDLE h = CreateFileW(Wide(dir.File(name)).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(h, "x", 1, &written, nullptr);
+    if (old) {
+      FILETIME ft{};
+      GetSystemTimeAsFileTime(&ft);
+      ULARGE_INTEGER t{};
+      t.LowPart = ft.dwLowDateTime;
+      t.HighPart = ft.dwHighDateTime;
+      t.QuadPart -= 3600ull * 10'000'000;
+      ft.dwLowDateTime = t.LowPart;
+      ft.dwHighDateTime = t.HighPart;
+      SetFileTime(h, nullptr, nullptr, &ft);
+    }
+    return h;
+  };
+  CloseHandle(make(".Zormi.ini.killed", true));
+  CloseHandle(make(".Zormi.ini.young0", false));
+  CloseHandle(make(".Zormi.ini.bak", true));
+  const HANDLE running = make(".Zormi.ini.runnin", true);
+  EXPECT_TRUE(WritePrivateProfileStringA("Font", "Size", "14", path));
+  CloseHandle(running);
+  EXPECT_EQ(dir.Entries(),
+            (std::set<std::string>{"Zormi.ini", ".Zormi.ini.young0", ".Zormi.ini.bak", ".Zormi.ini.runnin"}));
+}
+
+TEST(SafeFileWin32, DeepFolderWithACyrillicName) {
+  TempDir dir;
+  std::string deep = dir.Path().string() + "/Папка";  // UTF-8, as the program passes paths
+  for (int i = 0; i < 4; ++i) deep += "/" + std::string(100, 'd');
+  fs::create_directories(Wide(deep));
+  const std::string path = deep + "/Zormi.ini";
+  ASSERT_GT(path.size(), std::size_t{MAX_PATH});
+  EXPECT_TRUE(WritePrivateProfileStringA("Font", "Size", "14", path));
+  EXPECT_TRUE(WritePrivateProfileStringA("Font", "Name", "Шрифт", path));
+  EXPECT_EQ(GetPrivateProfileStringA("Font", "Name", "", 2048, path), "Шрифт");
+  // The standard library's directory listing stops at MAX_PATH; the system's own does not.
+  std::wstring pattern = L"\\\\?\\" + Wide(deep) + L"\\*";
+  std::replace(pattern.begin(), pattern.end(), L'/', L'\\');
+  std::set<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do names.insert(found.cFileName);
+  while (FindNextFileW(search, &found));
+  FindClose(search);
+  EXPECT_EQ(names, (std::set<std::wstring>{L".", L"..", L"Zormi.ini"}));
+}
+
+}  // namespace
+}  // namespace vcl::testing

@@ -1,0 +1,210 @@
+// A settings file in a folder of another user that the user may not write (a system-wide install, run
+// by an ordinary user): the user's own copy stands in for it beneath the private-profile functions.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "IniFiles.h"
+#include "OtherUser.h"
+#include "PrivateProfile.h"
+#include "TempDir.h"
+
+namespace vcl::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A failed check in the child process: said on stderr, and the child's status tells the parent.
+#define CHILD_EXPECT(condition)                                                               \
+  if (!(condition)) {                                                                         \
+    std::fprintf(stderr, "%s:%d: failed in the child: %s\n", __FILE__, __LINE__, #condition); \
+    return false;                                                                             \
+  }
+
+const std::string kShared = "; shipped by the administrator\r\n[Font]\r\nSize=10\r\n[Other]\r\nA=1\r\n";
+
+// /usr/games played by kUser: app/ belongs to root and only root may write it; home/ is kUser's.
+class UserCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+    fs::create_directory(App());
+    fs::create_directory(Home());
+    ASSERT_EQ(::chown(Home().c_str(), kUser, kUser), 0);
+  }
+
+  std::string App() const { return dir_.File("app"); }
+  std::string Home() const { return dir_.File("home"); }
+  std::string Shared() const { return App() + "/Zormi.ini"; }
+  std::string Copy() const { return Home() + "/.config/zormi/Zormi.ini"; }
+
+  // Runs body as kUser with HOME set to home/ and XDG_CONFIG_HOME to xdg (unset when nullptr).
+  int AsUser(const char* xdg, const std::function<bool()>& body) const {
+    return RunAsUser([&] {
+      ::setenv("HOME", Home().c_str(), 1);
+      if (xdg) {
+        ::setenv("XDG_CONFIG_HOME", xdg, 1);
+      } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+      }
+      return body();
+    });
+  }
+
+  static std::string Read(const std::string& path, const char* key = "Size") {
+    return GetPrivateProfileStringA("Font", key, "<default>", 2048, path);
+  }
+  static bool Write(const std::string& path) {
+    return WritePrivateProfileStringA("Font", "Size", "14", path);
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(UserCopy, FirstWriteStartsFromTheSharedFileAndLaterReadsUseTheCopy) {
+  WriteBytes(Shared(), kShared);
+  EXPECT_EQ(AsUser(nullptr,
+                   [&] {
+                     CHILD_EXPECT(Read(Shared()) == "10");
+                     CHILD_EXPECT(Write(Shared()));
+                     CHILD_EXPECT(Read(Shared()) == "14");
+                     CHILD_EXPECT(WritePrivateProfileStringA("Font", "Name", "Arial", Shared()));
+                     return Read(Shared(), "Name") == "Arial";
+                   }),
+            0);
+  EXPECT_EQ(ReadBytes(Shared()), kShared);
+  EXPECT_EQ(ReadBytes(Copy()),
+            "; shipped by the administrator\r\n[Font]\r\nSize=14\r\nName=Arial\r\n[Other]\r\nA=1\r\n");
+  struct stat folder {
+  }, file{};
+  ASSERT_EQ(::stat(fs::path(Copy()).parent_path().c_str(), &folder), 0);
+  ASSERT_EQ(::stat(Copy().c_str(), &file), 0);
+  EXPECT_EQ(folder.st_mode & 07777, 0700u);
+  EXPECT_EQ(file.st_mode & 07777, 0600u);
+  EXPECT_EQ(file.st_uid, kUser);
+  EXPECT_EQ(std::distance(fs::directory_iterator(App()), fs::directory_iterator()), 1);
+}
+
+TEST_F(UserCopy, WithoutASharedFileTheCopyIsANewFile) {
+  EXPECT_EQ(AsUser(nullptr,
+                   [&] {
+                     CHILD_EXPECT(Read(Shared()) == "<default>");
+                     return Write(Shared());
+                   }),
+            0);
+  EXPECT_EQ(ReadBytes(Copy()), "[Font]\r\nSize=14\r\n");
+  EXPECT_TRUE(fs::is_empty(App()));
+}
+
+TEST_F(UserCopy, LivesInAnAbsoluteXdgConfigHomeElseInDotConfig) {
+  struct TXdgCase {
+    const char* xdg;     // nullptr: unset
+    const char* copyAt;  // below home/
+  };
+  // clang-format off
+  const TXdgCase cases[] = {
+      {nullptr,     ".config/zormi/Zormi.ini"},
+      {"",          ".config/zormi/Zormi.ini"},
+      {"rel/cfg",   ".config/zormi/Zormi.ini"},
+      {"<home>/xdg", "xdg/zormi/Zormi.ini"},
+  };
+  // clang-format on
+  for (const TXdgCase& c : cases) {
+    const std::string xdg = c.xdg && std::string(c.xdg) == "<home>/xdg" ? Home() + "/xdg"
+                            : c.xdg                                     ? c.xdg
+                                                                        : "";
+    EXPECT_EQ(AsUser(c.xdg ? xdg.c_str() : nullptr, [&] { return Write(Shared()); }), 0) << xdg;
+    EXPECT_EQ(ReadBytes(Home() + "/" + c.copyAt), "[Font]\r\nSize=14\r\n") << xdg;
+    fs::remove_all(Home() + "/.config");
+    fs::remove_all(Home() + "/xdg");
+  }
+  EXPECT_TRUE(fs::is_empty(App()));
+}
+
+// Each gives the defaults (or the shared file) at start and a failed write at close, and nothing is
+// written anywhere but in the user's own folder.
+TEST_F(UserCopy, BadPlacesForTheCopyFailTheWrite) {
+  WriteBytes(Shared(), kShared);
+  WriteBytes(Home() + "/elsewhere.ini", "[Font]\r\nSize=3\r\n");
+  ASSERT_EQ(::chown((Home() + "/elsewhere.ini").c_str(), kUser, kUser), 0);
+  struct TBadCase {
+    const char* name;
+    std::function<void()> arrange;  // run as root before the user starts
+    const char* xdg;
+    const char* read;  // what the user reads at start
+  };
+  const std::string foreign = dir_.File("foreign");
+  const TBadCase cases[] = {
+      {"XdgIsAFile", [&] { WriteBytes(Home() + "/file", "x"); }, "file", "10"},
+      {"XdgNotWritable", [&] { fs::create_directory(foreign); }, "foreign", "10"},
+      {"CopyIsADirectory", [&] { fs::create_directories(Copy()); }, nullptr, "<default>"},
+      {"CopyIsALinkElsewhere",
+       [&] {
+         fs::create_directories(fs::path(Copy()).parent_path());
+         fs::create_symlink(Home() + "/elsewhere.ini", Copy());
+       },
+       nullptr, "<default>"},
+      {"FolderOfAnotherUser",
+       [&] {
+         fs::create_directories(fs::path(Copy()).parent_path());
+         ::chmod(fs::path(Copy()).parent_path().c_str(), 0777);
+         WriteBytes(Copy(), "[Font]\r\nSize=5\r\n");
+       },
+       nullptr, "<default>"},
+  };
+  for (const TBadCase& c : cases) {
+    fs::remove_all(Home() + "/.config");
+    c.arrange();
+    ::chown(Home().c_str(), kUser, kUser);
+    if (fs::exists(Home() + "/.config")) ::chown((Home() + "/.config").c_str(), kUser, kUser);
+    const std::string xdg = c.xdg ? (std::string(c.xdg) == "foreign" ? foreign : Home() + "/" + c.xdg) : "";
+    EXPECT_EQ(AsUser(c.xdg ? xdg.c_str() : nullptr,
+                     [&] {
+                       CHILD_EXPECT(Read(Shared()) == c.read);
+                       return !Write(Shared());
+                     }),
+              0)
+        << c.name;
+    EXPECT_EQ(ReadBytes(Shared()), kShared) << c.name;
+    EXPECT_EQ(ReadBytes(Home() + "/elsewhere.ini"), "[Font]\r\nSize=3\r\n") << c.name;
+    EXPECT_TRUE(!fs::exists(foreign) || fs::is_empty(foreign)) << c.name;
+  }
+}
+
+TEST_F(UserCopy, FullDiskRaisesTheErrorNamingTheSharedFile) {
+  WriteBytes(Shared(), kShared + std::string(8000, ';') + "\r\n");
+  EXPECT_EQ(AsUser(nullptr,
+                   [&] {
+                     std::signal(SIGXFSZ, SIG_IGN);
+                     const rlimit small{4096, 4096};
+                     CHILD_EXPECT(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+                     TIniFile ini(Shared());
+                     try {
+                       ini.WriteInteger("Font", "Size", 14);
+                     } catch (const EIniFileException& e) {
+                       return e.what() == "Unable to write to " + Shared();
+                     }
+                     return false;
+                   }),
+            0);
+  EXPECT_FALSE(fs::exists(Copy()));
+}
+
+TEST_F(UserCopy, NoCopyForRootOrForTheUsersOwnReadOnlyFolder) {
+  WriteBytes(Shared(), kShared);
+  EXPECT_TRUE(Write(Shared()));  // root, in a folder only root may write
+  EXPECT_EQ(Read(Shared()), "14");
+  ASSERT_EQ(::chown(App().c_str(), kUser, kUser), 0);
+  ASSERT_EQ(::chmod(App().c_str(), 0555), 0);
+  EXPECT_EQ(AsUser(nullptr, [&] { return !WritePrivateProfileStringA("Font", "Size", "15", Shared()); }), 0);
+  EXPECT_EQ(Read(Shared()), "14");
+  EXPECT_FALSE(fs::exists(Home() + "/.config"));
+}
+
+}  // namespace
+}  // namespace vcl::testing
