@@ -5,12 +5,18 @@
 #   ./test.sh --sanitize  the unit and window tests built with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer, in build-sanitize/
 set -uo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")" || exit 1
 mode=${1:-}
 case $mode in "" | --sanitize) ;; *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;; esac
 source scripts/deps.sh
 zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" || exit 1
 jobs=$(nproc)
+# The window tests start Qt, which complains when the user has no runtime directory (root often).
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zormi-runtime.XXXXXX")
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 failed=0
 
 if [ "$mode" = --sanitize ]; then
