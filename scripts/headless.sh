@@ -42,11 +42,13 @@ for _ in $(seq 100); do [ -s "$state/display" ] && break; sleep 0.05; done
 DISPLAY=":$(head -1 "$state/display")"
 export DISPLAY
 
-# Title bars, moving, and keys for the focused window without the pointer over it.
-setsid openbox >"$state/openbox.log" 2>&1 &
+# Title bars, moving, and keys for the focused window without the pointer over it. openbox names
+# itself on the screen before it handles requests, and a window mapped in between would stay
+# unmapped for good: its --startup command runs once it is ready.
+setsid openbox --startup "touch '$state/wm-ready'" >"$state/openbox.log" 2>&1 &
 wm=$!
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-wmctrl -m >/dev/null 2>&1 || no_display "openbox did not start"
+for _ in $(seq 200); do [ -e "$state/wm-ready" ] && break; kill -0 "$wm" 2>/dev/null || break; sleep 0.05; done
+[ -e "$state/wm-ready" ] || no_display "openbox did not start"
 
 password=$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 8)
 (umask 077 && x11vnc -storepasswd "$password" "$state/passwd" >/dev/null 2>&1) || no_display "x11vnc could not store a password"

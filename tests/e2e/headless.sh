@@ -23,8 +23,7 @@ start_headless() {
     exec env "$@" setsid "$top/scripts/headless.sh" "$APP_DIR/zormi"
   ) >"$OUT" 2>&1 &
   RUNNER=$!
-  for _ in $(seq 600); do grep -q '^Press Ctrl+C' "$OUT" && break; sleep 0.1; done
-  grep -q '^Press Ctrl+C' "$OUT" || fail "no connection instructions: $(cat "$OUT")"
+  wait_for "the connection instructions" grep -q '^Press Ctrl+C' "$OUT"
   PORT=$(sed -n 's/^  Address: *127\.0\.0\.1::\([0-9]*\)$/\1/p' "$OUT")
   PASSWORD=$(sed -n 's/^  Password: \([A-Za-z0-9]*\) .*/\1/p' "$OUT")
   PASSWD_FILE=$(sed -n 's/^ *Without typing it: *vncviewer -passwd \(.*\) 127\.0\.0\.1::[0-9]*$/\1/p' "$OUT")
@@ -34,21 +33,19 @@ start_headless() {
   HELPERS=$(pgrep -P "$RUNNER" -d ' ' -f 'Xvfb|openbox|x11vnc|zormi')
   GAME_DISPLAY=$(tr '\0' '\n' <"/proc/$GAME/environ" | sed -n 's/^DISPLAY=//p')
   WIN=
-  for _ in $(seq 600); do
-    WIN=$(DISPLAY=$GAME_DISPLAY xdotool search --onlyvisible --pid "$GAME" 2>/dev/null | head -1) || true
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
-  [ -n "$WIN" ] || fail "the game's window did not appear"
+  wait_for "the game's window to be mapped" game_window
+}
+game_window() {
+  WIN=$(DISPLAY=$GAME_DISPLAY xdotool search --onlyvisible --pid "$GAME" 2>/dev/null | head -1) || true
+  [ -n "$WIN" ]
 }
 
 # Ctrl+C as the terminal sends it: to every process of the foreground group.
 ctrl_c() { kill -INT -- "-$RUNNER"; }
 
-# Waits up to $1 s for the runner to end, then checks that nothing it started still runs.
+# Waits for the runner to end, then checks that nothing it started still runs.
 expect_all_stopped() {
-  for _ in $(seq "$(($1 * 10))"); do kill -0 "$RUNNER" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$RUNNER" 2>/dev/null && fail "the runner still runs $1 s after Ctrl+C: $(cat "$OUT")"
+  wait_for "the runner to end: $(cat "$OUT")" runner_ended
   wait "$RUNNER" || true
   for pid in $HELPERS; do
     kill -0 "$pid" 2>/dev/null && fail "process $pid ($(cat "/proc/$pid/comm")) still runs"
@@ -57,16 +54,10 @@ expect_all_stopped() {
   [ ! -e "$(dirname "$PASSWD_FILE")" ] || fail "the runner's directory was left behind"
 }
 
-# Waits until the game shows $1 windows (the error box makes two).
-wait_windows() {
-  local n=0
-  for _ in $(seq 300); do
-    n=$(DISPLAY=$GAME_DISPLAY xdotool search --onlyvisible --pid "$GAME" 2>/dev/null | wc -l)
-    [ "$n" -ge "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the game shows $n windows, not $1"
-}
+runner_ended() { ! kill -0 "$RUNNER" 2>/dev/null; }
+
+# True when the game shows N windows (the error box makes two).
+game_windows() { [ "$(DISPLAY=$GAME_DISPLAY xdotool search --onlyvisible --pid "$GAME" 2>/dev/null | wc -l)" -eq "$1" ]; }
 
 # 1. A normal run: private, managed, and Ctrl+C saves.
 start_headless plain
@@ -101,16 +92,11 @@ root=$(DISPLAY=$GAME_DISPLAY xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f
 DISPLAY=$GAME_DISPLAY xdotool mousemove 1000 740
 board=$(DISPLAY=$GAME_DISPLAY shot_sum)
 DISPLAY=$GAME_DISPLAY xdotool key F5
-changed=
-for _ in $(seq 50); do
-  [ "$(DISPLAY=$GAME_DISPLAY shot_sum)" != "$board" ] && changed=1 && break
-  sleep 0.1
-done
-[ -n "$changed" ] || fail "F5 with the pointer off the window did not reach the game"
+DISPLAY=$GAME_DISPLAY WHAT="F5, with the pointer off the window, to deal" wait_change "$board" shot_sum
 
 [ ! -e "$APP_DIR/Zormi.ini" ] || fail "the settings file exists before the close"
 ctrl_c
-expect_all_stopped 30
+expect_all_stopped
 [ -f "$APP_DIR/Zormi.ini" ] || fail "Ctrl+C did not close the game through its close handler: $(cat "$OUT")"
 expect_eq "$(ini_keys)" "9" "keys in Zormi.ini after Ctrl+C"
 grep -q 'Stopping at once\|did not close' "$OUT" && fail "one Ctrl+C did not close cleanly: $(cat "$OUT")"
@@ -121,15 +107,15 @@ rm -f "$APP_DIR/Zormi.ini"
 mkdir "$APP_DIR/Zormi.ini"
 start_headless twice ZORMI_CLOSE_WAIT=600
 ctrl_c
-wait_windows 2
+wait_for "the error box" game_windows 2
 ctrl_c
-expect_all_stopped 30
+expect_all_stopped
 grep -q 'Stopping at once' "$OUT" || fail "the second Ctrl+C was not taken: $(cat "$OUT")"
 
 # 3. The same hanging close with one Ctrl+C: after the close wait (5 s), everything stops.
 start_headless hang
 ctrl_c
-expect_all_stopped 60
+expect_all_stopped
 grep -q 'did not close within 5 s' "$OUT" || fail "no word of the hanging close: $(cat "$OUT")"
 [ -d "$APP_DIR/Zormi.ini" ] || fail "the failed close changed the settings path"
 echo PASS
