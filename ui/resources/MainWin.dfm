@@ -13,7 +13,7 @@ object MainFrm: TMainFrm
   PopupMenu = PopupMenu
   Position = poScreenCenter
   Scaled = False
-  Icon = 'icons/zormi.svg'
+  Icon = 'icons/zormi.ico'
   OnClose = FormClose
   OnMouseDown = FormMouseDown
   OnMouseUp = FormMouseUp
