@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Zormi and runs every test. Installs what is missing first (Debian 12).
-#   ./test.sh             the build in build/: unit, window, install, fault and end-to-end tests,
-#                         then the INI fuzzer in a clang tree of its own (build-fuzz/)
+#   ./test.sh             the build in build/: unit, window, install, fault and end-to-end tests;
+#                         every combination of the build options (build/options/); the Windows
+#                         build (build-win/, mingw-w64) with its tests under Wine; then the INI
+#                         fuzzer in a clang tree of its own (build-fuzz/)
 #   ./test.sh --sanitize  the unit and window tests built with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer, in build-sanitize/
 set -uo pipefail
@@ -9,7 +11,7 @@ cd "$(dirname "$0")" || exit 1
 mode=${1:-}
 case $mode in "" | --sanitize) ;; *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;; esac
 source scripts/deps.sh
-zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" || exit 1
+zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" "${ZORMI_WIN_PACKAGES[@]}" || exit 1
 jobs=$(nproc)
 # The window tests start Qt, which complains when the user has no runtime directory (root often).
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -31,6 +33,15 @@ fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null && cmake --build build -j"$jobs" || exit 1
 ctest --test-dir build --output-on-failure -j"$jobs" || failed=1
+scripts/check-options.sh "$jobs" || failed=1
+
+# The Windows build: its tests run under Wine in a prefix of build-win's own (see cmake/WineTests.cmake).
+if cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null &&
+  cmake --build build-win -j"$jobs"; then
+  ctest --test-dir build-win --output-on-failure -j"$jobs" || failed=1
+else
+  failed=1
+fi
 
 # The INI layer's fuzzer, in a clang tree of its own; -V shows how many inputs it ran.
 if CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON >/dev/null && cmake --build build-fuzz -j"$jobs" &&

@@ -7,6 +7,10 @@
 
 namespace core {
 
+namespace testing {
+struct TBoardAccess;
+}
+
 using TCellIndex = std::uint8_t;  // columns and rows run 1..4; column 1 is the left, row 1 the top
 constexpr int BoardSize = 4;
 constexpr int CellSize = 50;  // pixels, each way
@@ -28,9 +32,6 @@ class TBoard {
 
   // Needs 1 <= col, row <= 4.
   std::uint8_t At(TCellIndex col, TCellIndex row) const { return cells_[Index(col, row)]; }
-  // For tests and the shuffle's own moves; draws nothing. Needs 1 <= col, row <= 4.
-  void Set(TCellIndex col, TCellIndex row, std::uint8_t value) { cells_[Index(col, row)] = value; }
-
   // The solved arrangement, 1..15 row by row from the top left, the gap at (4, 4); draws nothing.
   void ResetBoard();
   // True when every cell but (4, 4) holds its home number; cells examined column by column.
@@ -43,11 +44,14 @@ class TBoard {
   // Needs (col, row) to hold a tile.
   void SlideTiles(TCellIndex col, TCellIndex row);
 
+ private:
+  friend struct testing::TBoardAccess;  // tests arrange boards that no play reaches
+
+  // Draws nothing. Needs 1 <= col, row <= 4.
+  void Set(TCellIndex col, TCellIndex row, std::uint8_t value) { cells_[Index(col, row)] = value; }
   void Redraw(TCellIndex col, TCellIndex row) {
     if (painter_ != nullptr) painter_->DrawCell(col, row);
   }
-
- private:
   static std::size_t Index(TCellIndex col, TCellIndex row) {
     assert(col >= 1 && col <= BoardSize && row >= 1 && row <= BoardSize);
     return (static_cast<std::size_t>(col) - 1) * BoardSize + (static_cast<std::size_t>(row) - 1);

@@ -28,10 +28,7 @@ bool TShuffle::TryShuffleMove(int col, int row) {
   const auto r = static_cast<TCellIndex>(row);
   if (board_.At(c, r) == LastMoved) return false;
   if (coin_.Draw() == 0) return false;
-  board_.Set(GapCol, GapRow, board_.At(c, r));
-  board_.Set(c, r, 0);
-  board_.Redraw(c, r);
-  board_.Redraw(GapCol, GapRow);
+  board_.ShiftTile(GapCol, GapRow, c, r);
   LastMoved = board_.At(GapCol, GapRow);
   GapCol = c;
   GapRow = r;

@@ -1,6 +1,10 @@
 // libFuzzer target: arbitrary bytes as the INI file. Reads never crash, hang or read out of bounds; a write
-// of an ordinary value reads back as written, and every line it did not touch stays as it was.
+// of an ordinary value reads back as written, and every line it did not touch stays as it was; the INI file
+// class's integer and boolean reads agree with its string read, and its integer and boolean writes read back.
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include <charconv>
+#include <climits>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +15,9 @@
 #include <vector>
 
 #include "Cp1251.h"
+#include "IniFiles.h"
 #include "PrivateProfile.h"
+#include "ProfileEncoding.h"
 
 namespace {
 
@@ -147,6 +153,22 @@ const std::vector<std::string> kValues{
     "14",     "-2147483633", "MS Sans Serif", "\xD8\xF0\xE8\xF4\xF2", "a=b", "v ;x", "\"x", "x'", "",
     "[Form]", ";c"};
 
+// ReadInteger and ReadBool against the string that ReadString gives for the same key.
+void CheckNumbers(const vcl::TIniFile& ini, const std::string& section, const std::string& key) {
+  const std::string text = ini.ReadString(section, key, "");
+  const int a = ini.ReadInteger(section, key, 1), b = ini.ReadInteger(section, key, 2);
+  Check(a == b || (a == 1 && b == 2), "an integer read depends on its default beyond a failed conversion");
+  // Every value that WriteInteger could have written reads as that value.
+  long long canonical = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), canonical);
+  if (error == std::errc() && end == text.data() + text.size() && canonical >= INT_MIN &&
+      canonical <= INT_MAX && std::to_string(canonical) == text)
+    Check(a == canonical, "a decimal integer did not read as itself");
+  for (bool def : {false, true})
+    Check(ini.ReadBool(section, key, def) == (ini.ReadInteger(section, key, def ? 1 : 0) != 0),
+          "a boolean read is not the integer read's non-zero");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -155,7 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Integers come off the end of the input, so a seed is an INI file followed by a few choice bytes.
   std::vector<std::uint8_t> selectors;
   for (int i = 0; i < 12; ++i) selectors.push_back(fdp.ConsumeIntegral<std::uint8_t>());
+  const int number = fdp.ConsumeIntegral<int>();
   const std::string file = fdp.ConsumeRemainingBytesAsString();
+  Check(vcl::EncodeProfile(vcl::DecodeProfile(file)) == file, "decoding the file's encoding lost bytes");
   FuzzedDataProvider picks(selectors.data(), selectors.size());
   const std::string section = Ordinary(Pick(picks, file, kSections, TKind::Section), TKind::Section);
   const std::string key = Ordinary(Pick(picks, file, kKeys, TKind::Key), TKind::Key);
@@ -190,6 +214,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(SameName(section, otherSection) && SameName(key, otherKey)))
     Check(vcl::GetPrivateProfileStringA(u(otherSection), u(otherKey), "\x01", 2048, path) == otherBefore,
           "a write changed another key");
-  CheckUntouchedLines(file, after, section, key, value);
+  // Lines are compared as text in the file's own encoding, which the write must keep.
+  const vcl::TProfileText beforeText = vcl::DecodeProfile(file), afterText = vcl::DecodeProfile(after);
+  Check(afterText.Mark == beforeText.Mark && afterText.OddByte == beforeText.OddByte,
+        "the write changed the file's encoding");
+  const auto spelled = [&](const std::string& s) { return vcl::ToProfileText(u(s), beforeText.Charset()); };
+  CheckUntouchedLines(beforeText.Text, afterText.Text, spelled(section), spelled(key), spelled(value));
+
+  vcl::TIniFile ini(path);
+  CheckNumbers(ini, u(section), u(key));
+  CheckNumbers(ini, u(otherSection), u(otherKey));
+  try {
+    ini.WriteInteger(u(section), u(key), number);
+    Check(ini.ReadInteger(u(section), u(key), number ^ 1) == number, "an integer did not read back");
+    ini.WriteBool(u(otherSection), u(otherKey), number % 2 != 0);
+    Check(ini.ReadBool(u(otherSection), u(otherKey), number % 2 == 0) == (number % 2 != 0),
+          "a boolean did not read back");
+  } catch (const vcl::EIniFileException&) {
+    Check(false, "an integer or boolean write to a plain file failed");
+  }
   return 0;
 }

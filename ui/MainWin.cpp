@@ -1,13 +1,11 @@
 #include "MainWin.h"
 
-#include <QFile>
-#include <algorithm>
-#include <initializer_list>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
 
 #include "ExePath.h"
+#include "FormProperties.h"
+#include "Resources.h"
 #include "Settings.h"
 #include "WinUser.h"
 
@@ -21,10 +19,9 @@ namespace {
 core::TRandomCoin RandomCoin;
 
 vcl::TFormObject ReadMainWinDescription() {
-  QFile file(":/MainWin.dfm");
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("The main window's description is missing");
-  const QByteArray text = file.readAll();
-  return vcl::ParseFormDescription(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+  const std::optional<std::string_view> text = vcl::Resource("MainWin.dfm");
+  if (!text) throw std::runtime_error("The main window's description is missing");
+  return vcl::ParseFormDescription(*text);
 }
 
 const vcl::TFormObject& Component(const vcl::TFormObject& form, std::string_view name,
@@ -35,37 +32,20 @@ const vcl::TFormObject& Component(const vcl::TFormObject& form, std::string_view
                            std::string(name));
 }
 
-// The words of a set property such as "[cdFullOpen, cdAnyColor]"; throws for a word that is not
-// offered, since the component could not honour it.
-std::vector<std::string> SetProperty(const vcl::TFormObject& object, const char* name,
-                                     std::initializer_list<std::string_view> offered) {
-  std::vector<std::string> words = object.SetProperty(name);
-  for (const std::string& word : words)
-    if (std::find(offered.begin(), offered.end(), word) == offered.end())
-      throw std::runtime_error(object.Name + "." + name + ": '" + word + "' is not supported");
-  return words;
-}
-
-bool Has(const std::vector<std::string>& words, std::string_view word) {
-  return std::find(words.begin(), words.end(), word) != words.end();
-}
-
 }  // namespace
 
 TMainFrm::TMainFrm() : core::TGameFlow(Board, *this, RandomCoin), NumberFont(Canvas.Font) {
-  Methods.Notify = {{"FormShow", [this](vcl::TObject* s) { FormShow(s); }},
-                    {"FormPaint", [this](vcl::TObject* s) { FormPaint(s); }},
-                    {"NewGame", [this](vcl::TObject* s) { NewGame(s); }},
-                    {"ExitMIClick", [this](vcl::TObject* s) { ExitMIClick(s); }},
-                    {"NewFont", [this](vcl::TObject* s) { NewFont(s); }},
-                    {"NewBkColor", [this](vcl::TObject* s) { NewBkColor(s); }},
-                    {"NewBlockColor", [this](vcl::TObject* s) { NewBlockColor(s); }},
-                    {"GameDefault", [this](vcl::TObject* s) { GameDefault(s); }}};
-  Methods.Mouse = {{"FormMouseDown", [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x,
-                                            int y) { FormMouseDown(s, b, sh, x, y); }},
-                   {"FormMouseUp", [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x,
-                                          int y) { FormMouseUp(s, b, sh, x, y); }}};
-  Methods.Close = {{"FormClose", [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); }}};
+  Methods.Add("FormShow", &TMainFrm::FormShow, this);
+  Methods.Add("FormPaint", &TMainFrm::FormPaint, this);
+  Methods.Add("NewGame", &TMainFrm::NewGame, this);
+  Methods.Add("ExitMIClick", &TMainFrm::ExitMIClick, this);
+  Methods.Add("FormMouseDown", &TMainFrm::FormMouseDown, this);
+  Methods.Add("FormMouseUp", &TMainFrm::FormMouseUp, this);
+  Methods.Add("NewFont", &TMainFrm::NewFont, this);
+  Methods.Add("FormClose", &TMainFrm::FormClose, this);
+  Methods.Add("NewBkColor", &TMainFrm::NewBkColor, this);
+  Methods.Add("NewBlockColor", &TMainFrm::NewBlockColor, this);
+  Methods.Add("GameDefault", &TMainFrm::GameDefault, this);
   ReadDescription(ReadMainWinDescription());
   ReadComponents();
 }
@@ -77,31 +57,22 @@ void TMainFrm::ReadComponents() {
   vcl::ReadFontProperties(fontDlg, FontDlg.Font);
   // The dialog always offers the effects; the size limits count only with fdLimitSize, as on the
   // original platform.
-  if (Has(SetProperty(fontDlg, "Options", {"fdEffects", "fdLimitSize"}), "fdLimitSize")) {
+  if (fontDlg.SetHas("Options", "fdLimitSize")) {
     FontDlg.MinFontSize = fontDlg.IntProperty("MinFontSize", 0);
     FontDlg.MaxFontSize = fontDlg.IntProperty("MaxFontSize", 0);
   }
-  if (const std::string* device = fontDlg.Property("Device"); device && *device != "fdScreen")
-    throw std::runtime_error("FontDlg.Device: '" + *device + "' is not supported");
-
-  // The colour dialog is always fully open and takes any colour.
-  SetProperty(Component(form, "ColorDlg", "TColorDialog"), "Options", {"cdFullOpen", "cdAnyColor"});
+  Component(form, "ColorDlg", "TColorDialog");
 
   const vcl::TFormObject& imageList = Component(form, "ImageList", "TImageList");
-  ImageList = vcl::TImageList::FromDescription(imageList);
+  ImageList.ReadDescription(imageList);
 
   const vcl::TFormObject& popupMenu = Component(form, "PopupMenu", "TPopupMenu");
   if (const std::string* images = popupMenu.Property("Images"); images && *images != imageList.Name)
     throw std::runtime_error("PopupMenu.Images: no image list named '" + *images + "'");
-  // Only the items' data: the Qt menu and its icons wait for the first popup.
-  PopupMenu.Items = std::move(vcl::TPopupMenu::FromDescription(
-                                  popupMenu,
-                                  [this](const std::string& name) {
-                                    const vcl::TNotifyEvent* method = FindMethod(name);
-                                    return method ? *method : vcl::TMenuClickEvent();
-                                  },
-                                  nullptr)
-                                  ->Items);
+  PopupMenu.ReadDescription(popupMenu, [this](const std::string& name) {
+    const vcl::TNotifyEvent* method = FindMethod(name);
+    return method ? *method : vcl::TMenuClickEvent();
+  });
   PopupMenu.Images = &ImageList;
   const std::pair<vcl::TMenuItem**, const char*> items[] = {{&N2, "N2"}, {&N5, "N5"}, {&N6, "N6"},
                                                             {&N1, "N1"}, {&N3, "N3"}, {&N4, "N4"},

@@ -17,9 +17,9 @@
 class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFlow {
  public:
   // Builds the window and its components from its description (the resource MainWin.dfm); shows
-  // nothing yet, and leaves the Qt menu, the icons and the dialogs' widgets to their first use.
+  // nothing yet, and leaves the native menu, the icons and the dialogs to their first use.
   // Throws std::runtime_error for a component, item or handler the description names but the
-  // window lacks, or a dialog option the dialogs do not offer.
+  // window lacks.
   TMainFrm();
   ~TMainFrm() override;
 

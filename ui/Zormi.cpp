@@ -2,8 +2,8 @@
 #include "Application.h"
 #include "MainWin.h"
 
-int main(int argc, char** argv) {
-  vcl::Application->Initialize(argc, argv);
+int main() {
+  vcl::Application->Initialize();
   vcl::Application->Title = "Зорми";
   vcl::Application->CreateForm(MainFrm);
   return vcl::Application->Run();

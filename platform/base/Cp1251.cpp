@@ -70,8 +70,11 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
   return out;
 }
 
-std::string Utf8ToCp1251(std::string_view utf8) {
-  std::string out;
+namespace {
+
+// Converts utf8 into out; false at the first character the code page lacks, or malformed sequence, when
+// exact, which stops there; otherwise each of those becomes one '?'.
+bool ConvertUtf8(std::string_view utf8, std::string& out, bool exact) {
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
@@ -99,10 +102,38 @@ std::string Utf8ToCp1251(std::string_view utf8) {
     }
     // A malformed or truncated sequence stands for one missing character; decoding resumes after it.
     const bool valid = len != 0 && n == len && cp >= min && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    out += static_cast<char>(valid ? CodePointToByte(cp) : kMissing);
+    const unsigned char byte = valid ? CodePointToByte(cp) : kMissing;
+    if (exact && byte == kMissing) return false;  // '?' itself is ASCII, handled above
+    out += static_cast<char>(byte);
     i += n;
   }
+  return true;
+}
+
+}  // namespace
+
+std::string Utf8ToCp1251(std::string_view utf8) {
+  std::string out;
+  ConvertUtf8(utf8, out, false);
   return out;
+}
+
+std::optional<std::string> Utf8ToCp1251Exact(std::string_view utf8) {
+  std::string out;
+  if (!ConvertUtf8(utf8, out, true)) return std::nullopt;
+  return out;
+}
+
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t count) {
+  // A continuation byte has the form 10xxxxxx; every other byte starts a character.
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0u) != 0x80u) {
+      if (chars == count) return utf8.substr(0, i);
+      ++chars;
+    }
+  }
+  return utf8;
 }
 
 }  // namespace vcl

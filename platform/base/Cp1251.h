@@ -1,6 +1,8 @@
 // Conversion between the program's UTF-8 strings and Windows-1251, the code page of its settings file.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,8 +10,13 @@ namespace vcl {
 
 // Windows-1251 bytes for UTF-8 text; a character the code page lacks, or a malformed sequence, becomes '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
+// The same when every character of utf8 is in the code page; nullopt when one is not or is malformed.
+std::optional<std::string> Utf8ToCp1251Exact(std::string_view utf8);
 // UTF-8 text for Windows-1251 bytes; every byte maps to one character, so the round trip is lossless.
 std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// The first count characters of UTF-8 text (all of it when it has no more).
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t count);
 // The lower-case form of a Windows-1251 byte (Latin and Cyrillic letters); other bytes unchanged.
 unsigned char Cp1251ToLower(unsigned char c);
 

@@ -27,6 +27,11 @@ std::vector<std::string> TFormObject::SetProperty(std::string_view name) const {
   return text == nullptr ? std::vector<std::string>{} : FormSet(*text);
 }
 
+bool TFormObject::SetHas(std::string_view name, std::string_view word) const {
+  const std::vector<std::string> words = SetProperty(name);
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 int FormInteger(std::string_view text) {
   const bool hex = text.starts_with('$');
   const char* first = text.data() + (hex ? 1 : 0);

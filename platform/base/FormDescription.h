@@ -26,6 +26,8 @@ struct TFormObject {
   int IntProperty(std::string_view name, int fallback) const;
   // The words of a set property such as "[biSystemMenu, biMinimize]"; empty when it is not given.
   std::vector<std::string> SetProperty(std::string_view name) const;
+  // Whether that set property holds word.
+  bool SetHas(std::string_view name, std::string_view word) const;
   // The first descendant (depth first) with this name, or nullptr.
   const TFormObject* Find(std::string_view name) const;
 };

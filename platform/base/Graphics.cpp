@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "Cp1251.h"
+
 namespace vcl {
 
 TRGB SystemPaletteColor(int index) {
@@ -46,18 +48,7 @@ TRGB ColorToRGB(TColor color) {
 
 void TFont::SetName(const std::string& name) {
   if (name.empty()) return;
-  // Count UTF-8 characters: a continuation byte has the form 10xxxxxx.
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if ((static_cast<unsigned char>(name[i]) & 0xC0u) != 0x80u) {
-      if (chars == MaxNameChars) {
-        name_ = name.substr(0, i);
-        return;
-      }
-      ++chars;
-    }
-  }
-  name_ = name;
+  name_ = Utf8Prefix(name, MaxNameChars);
 }
 
 int TFont::Height() const { return -static_cast<int>(std::lround(static_cast<double>(size_) * 96.0 / 72.0)); }

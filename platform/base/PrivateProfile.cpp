@@ -1,25 +1,11 @@
 #include "PrivateProfile.h"
 
 #include "Cp1251.h"
+#include "ProfileEncoding.h"
 #include "ProfileText.h"
 #include "SafeFile.h"
 
 namespace vcl {
-namespace {
-
-// The first count characters of UTF-8 text.
-std::string FirstChars(const std::string& utf8, std::size_t count) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if ((static_cast<unsigned char>(utf8[i]) & 0xC0u) != 0x80u) {
-      if (chars == count) return utf8.substr(0, i);
-      ++chars;
-    }
-  }
-  return utf8;
-}
-
-}  // namespace
 
 std::string GetPrivateProfileStringA(const std::string& section, const std::string& key,
                                      const std::string& def, std::size_t bufferSize,
@@ -27,23 +13,25 @@ std::string GetPrivateProfileStringA(const std::string& section, const std::stri
   const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
   const TFileContents file = ReadWholeFile(fileName);
   if (file.Status == TFileContents::Ok) {
-    const auto value = FindProfileValue(file.Bytes, Utf8ToCp1251(section), Utf8ToCp1251(key));
+    const TProfileText text = DecodeProfile(file.Bytes);
+    const TProfileCharset charset = text.Charset();
+    const auto value =
+        FindProfileValue(text.Text, ToProfileText(section, charset), ToProfileText(key, charset), charset);
     // One byte of the code page is one character, so the cut is made before decoding.
-    if (value) return Cp1251ToUtf8(value->substr(0, limit));
+    if (value) return Cp1251ToUtf8(FromProfileText(*value, charset).substr(0, limit));
   }
-  return FirstChars(def, limit);
+  return std::string(Utf8Prefix(def, limit));
 }
 
 bool WritePrivateProfileStringA(const std::string& section, const std::string& key, const std::string& value,
                                 const std::string& fileName) {
-  const std::string target = ResolveSymlinks(fileName);
-  if (target.empty()) return false;
-  const TFileContents old = ReadWholeFile(target);
-  // A file that exists but cannot be read is not replaced: its contents would be lost.
-  if (old.Status == TFileContents::Failed) return false;
-  const std::string updated =
-      SetProfileValue(old.Bytes, Utf8ToCp1251(section), Utf8ToCp1251(key), Utf8ToCp1251(value));
-  return ReplaceWholeFile(target, updated, old.Status == TFileContents::Ok ? &old.Mode : nullptr);
+  return RewriteWholeFile(fileName, [&](std::string_view old) {
+    TProfileText text = DecodeProfile(old);
+    const TProfileCharset charset = text.Charset();
+    text.Text = SetProfileValue(text.Text, ToProfileText(section, charset), ToProfileText(key, charset),
+                                ToProfileText(value, charset), charset);
+    return EncodeProfile(text);
+  });
 }
 
 }  // namespace vcl

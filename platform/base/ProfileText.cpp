@@ -25,12 +25,19 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
+bool SameCp1251Name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (Cp1251ToLower(static_cast<unsigned char>(a[i])) != Cp1251ToLower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
+}
+
+// inFile as the file spells it, wanted as the program asks for it (within Windows-1251).
+bool SameName(std::string_view inFile, std::string_view wanted, TProfileCharset charset) {
+  if (charset == TProfileCharset::Cp1251) return SameCp1251Name(inFile, wanted);
+  const auto a = Utf8ToCp1251Exact(inFile);
+  return a && SameCp1251Name(*a, Utf8ToCp1251(wanted));
 }
 
 // The offset of the first c at or after from, or size when there is none.
@@ -49,7 +56,8 @@ struct TLocation {
   std::string_view Value;                        // trimmed, quotes still on
 };
 
-TLocation Locate(std::string_view text, std::string_view section, std::string_view key) {
+TLocation Locate(std::string_view text, std::string_view section, std::string_view key,
+                 TProfileCharset charset) {
   TLocation loc;
   const char* const data = text.data();
   const std::size_t size = text.size();
@@ -88,7 +96,7 @@ TLocation Locate(std::string_view text, std::string_view section, std::string_vi
       if (close > 0) {
         // The first matching section is the only one looked at.
         if (inSection) break;
-        if (SameName(Trim(content.substr(1, close - 1)), section)) {
+        if (SameName(Trim(content.substr(1, close - 1)), section, charset)) {
           inSection = loc.SectionFound = true;
           loc.InsertAt = pos;
         }
@@ -100,7 +108,7 @@ TLocation Locate(std::string_view text, std::string_view section, std::string_vi
     if (eq == std::string_view::npos) continue;
     loc.InsertAt = pos;
     const std::string_view name = Trim(content.substr(0, eq));
-    if (SameName(name, key)) {
+    if (SameName(name, key, charset)) {
       loc.KeyFound = true;
       loc.KeyLineBegin = lineBegin;
       loc.KeyLineEnd = lineEnd;
@@ -119,8 +127,8 @@ bool EndsWithLineEnd(std::string_view text) {
 }  // namespace
 
 std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
-                                                 std::string_view key) {
-  const TLocation loc = Locate(text, section, key);
+                                                 std::string_view key, TProfileCharset charset) {
+  const TLocation loc = Locate(text, section, key, charset);
   if (!loc.KeyFound) return std::nullopt;
   std::string_view value = loc.Value;
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -129,8 +137,8 @@ std::optional<std::string_view> FindProfileValue(std::string_view text, std::str
 }
 
 std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
-                            std::string_view value) {
-  const TLocation loc = Locate(text, section, key);
+                            std::string_view value, TProfileCharset charset) {
+  const TLocation loc = Locate(text, section, key, charset);
   std::string out;
   out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
   if (loc.KeyFound) {

@@ -1,7 +1,7 @@
-// Whole-file reads and crash-safe whole-file replacement (POSIX).
+// Whole-file reads and crash-safe whole-file replacement; one implementation for each operating system.
 #pragma once
 
-#include <sys/types.h>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,20 +10,19 @@ namespace vcl {
 struct TFileContents {
   enum TStatus { Ok, Missing, Failed } Status = Failed;
   std::string Bytes;  // the whole file when Ok
-  mode_t Mode = 0;    // its permission bits when Ok
 };
 
-// Reads the regular file at path. Missing when nothing is there (ENOENT); Failed for any other error
-// or when the path is not a regular file (a directory, a FIFO: never blocks on one).
+// Reads the regular file at path (UTF-8). Missing when nothing is there; Failed for any other error or
+// when the path is not a regular file (a directory, a FIFO: never blocks on one).
 TFileContents ReadWholeFile(const std::string& path);
 
-// The path that a chain of symbolic links starting at path ends in (relative links resolved against
-// the link's directory); the path itself when it is no link. Empty when the chain loops or is too long.
-std::string ResolveSymlinks(const std::string& path);
-
-// Replaces the file at path (no symbolic link) with bytes through a unique temporary file in the same
-// directory: written, given mode (or 0666 & ~umask when mode is nullptr), fsynced, renamed over path.
-// False on any failure, which leaves path as it was and removes the temporary file. Creates no directory.
-bool ReplaceWholeFile(const std::string& path, std::string_view bytes, const mode_t* mode);
+// Replaces the file that path names, after following its symbolic links, with edit(its bytes) ("" when
+// there is no file yet): the new bytes go to a temporary file in the same directory, are flushed to disk
+// and take the old file's place in one step, so a crash at any moment leaves the old file or the new one.
+// The new file keeps the old one's mode and, where the system allows, owner and group (POSIX), or its
+// attributes (Windows). False, with nothing changed, when the old file cannot be read, when the user
+// could not open it for writing (on Windows: it is read-only), or when any step fails. Creates no
+// directory. Temporaries that killed saves left behind are removed, never one of a running save.
+bool RewriteWholeFile(const std::string& path, const std::function<std::string(std::string_view)>& edit);
 
 }  // namespace vcl

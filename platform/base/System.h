@@ -18,10 +18,8 @@ int Random(int range);
 
 enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
-enum TShiftFlag : std::uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-struct TShiftState {
-  std::uint8_t bits = 0;
-  bool Contains(TShiftFlag f) const { return (bits & (1u << f)) != 0; }
-};
+// The keys and buttons held during a mouse event. The game's handlers take it and ignore it, so
+// the layers pass it empty.
+struct TShiftState {};
 
 }  // namespace vcl

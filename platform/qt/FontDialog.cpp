@@ -29,22 +29,22 @@ struct TNamedColor {
   TColor color;
 };
 constexpr std::array<TNamedColor, 16> kColors{{
-    {"Black", RGBColor(0, 0, 0)},
-    {"Maroon", RGBColor(128, 0, 0)},
-    {"Green", RGBColor(0, 128, 0)},
-    {"Olive", RGBColor(128, 128, 0)},
-    {"Navy", RGBColor(0, 0, 128)},
-    {"Purple", RGBColor(128, 0, 128)},
-    {"Teal", RGBColor(0, 128, 128)},
-    {"Gray", RGBColor(128, 128, 128)},
-    {"Silver", RGBColor(192, 192, 192)},
-    {"Red", RGBColor(255, 0, 0)},
-    {"Lime", RGBColor(0, 255, 0)},
-    {"Yellow", RGBColor(255, 255, 0)},
-    {"Blue", RGBColor(0, 0, 255)},
-    {"Fuchsia", RGBColor(255, 0, 255)},
-    {"Aqua", RGBColor(0, 255, 255)},
-    {"White", RGBColor(255, 255, 255)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Black"), RGBColor(0, 0, 0)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Maroon"), RGBColor(128, 0, 0)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Green"), RGBColor(0, 128, 0)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Olive"), RGBColor(128, 128, 0)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Navy"), RGBColor(0, 0, 128)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Purple"), RGBColor(128, 0, 128)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Teal"), RGBColor(0, 128, 128)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Gray"), RGBColor(128, 128, 128)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Silver"), RGBColor(192, 192, 192)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Red"), RGBColor(255, 0, 0)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Lime"), RGBColor(0, 255, 0)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Yellow"), RGBColor(255, 255, 0)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Blue"), RGBColor(0, 0, 255)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Fuchsia"), RGBColor(255, 0, 255)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Aqua"), RGBColor(0, 255, 255)},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "White"), RGBColor(255, 255, 255)},
 }};
 
 struct TNamedCharset {
@@ -52,27 +52,30 @@ struct TNamedCharset {
   int charset;
 };
 constexpr std::array<TNamedCharset, 16> kScripts{{
-    {"Western", 0},
-    {"Central European", 238},
-    {"Cyrillic", 204},
-    {"Greek", 161},
-    {"Turkish", 162},
-    {"Hebrew", 177},
-    {"Arabic", 178},
-    {"Baltic", 186},
-    {"Vietnamese", 163},
-    {"Thai", 222},
-    {"Japanese", 128},
-    {"Hangul", 129},
-    {"CHINESE_GB2312", 134},
-    {"CHINESE_BIG5", 136},
-    {"Symbol", 2},
-    {"OEM/DOS", 255},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Western"), 0},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Central European"), 238},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Cyrillic"), 204},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Greek"), 161},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Turkish"), 162},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Hebrew"), 177},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Arabic"), 178},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Baltic"), 186},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Vietnamese"), 163},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Thai"), 222},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Japanese"), 128},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Hangul"), 129},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "CHINESE_GB2312"), 134},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "CHINESE_BIG5"), 136},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Symbol"), 2},
+    {QT_TRANSLATE_NOOP("ZormiFontDialog", "OEM/DOS"), 255},
 }};
 
 constexpr std::array<int, 16> kSizes{8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 QString QtText(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
+
+// The texts Qt's own catalogue lacks come from ours (platform/qt/translations).
+QString OurText(const char* text) { return QCoreApplication::translate("ZormiFontDialog", text); }
 
 QIcon Swatch(TColor color) {
   QPixmap pixmap(16, 12);
@@ -155,8 +158,8 @@ void TFontDialog::TWidgets::Build() {
   strikeout->setObjectName("strikeout");
   color = new QComboBox;
   color->setObjectName("color");
-  for (const auto& c : kColors) color->addItem(Swatch(c.color), c.name, c.color);
-  auto* colorLabel = new QLabel("&Color:");
+  for (const auto& c : kColors) color->addItem(Swatch(c.color), OurText(c.name), c.color);
+  auto* colorLabel = new QLabel(OurText(QT_TRANSLATE_NOOP("ZormiFontDialog", "&Color:")));
   colorLabel->setBuddy(color);
   auto* effects = new QGroupBox(QtText("QFontDialog", "Effects"));
   auto* effectsLayout = new QVBoxLayout(effects);
@@ -169,13 +172,16 @@ void TFontDialog::TWidgets::Build() {
   sample = new QLabel("AaBbYyZz");
   sample->setObjectName("sample");
   sample->setAlignment(Qt::AlignCenter);
-  sample->setFixedSize(220, 70);
+  // It fills its box, so that the text stands in the box's middle; its size ignores the text, so
+  // that a large font is cut at the box's edges rather than growing the dialog.
+  sample->setMinimumSize(220, 70);
+  sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   auto* sampleBox = new QGroupBox(QtText("QFontDialog", "Sample"));
   (new QVBoxLayout(sampleBox))->addWidget(sample);
   script = new QComboBox;
   script->setObjectName("script");
-  for (const auto& s : kScripts) script->addItem(s.name, s.charset);
-  auto* scriptLabel = new QLabel("Sc&ript:");
+  for (const auto& s : kScripts) script->addItem(OurText(s.name), s.charset);
+  auto* scriptLabel = new QLabel(OurText(QT_TRANSLATE_NOOP("ZormiFontDialog", "Sc&ript:")));
   scriptLabel->setBuddy(script);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical);
@@ -235,9 +241,11 @@ void TFontDialog::TWidgets::Load(const TFont& font) {
   size->setText(QString::number(font.Size()));
   underline->setChecked(font.Style.Contains(fsUnderline));
   strikeout->setChecked(font.Style.Contains(fsStrikeOut));
-  SelectValue(color, static_cast<int>(kColors.size()), font.Color, Swatch(font.Color), "Custom");
+  SelectValue(color, static_cast<int>(kColors.size()), font.Color, Swatch(font.Color),
+              OurText(QT_TRANSLATE_NOOP("ZormiFontDialog", "Custom")));
   SelectValue(script, static_cast<int>(kScripts.size()), font.Charset, QIcon(),
-              font.Charset == DEFAULT_CHARSET ? QString("Default") : QString::number(font.Charset));
+              font.Charset == DEFAULT_CHARSET ? OurText(QT_TRANSLATE_NOOP("ZormiFontDialog", "Default"))
+                                              : QString::number(font.Charset));
   UpdateSample();
 }
 

@@ -1,48 +1,69 @@
-#include "Form.h"
-
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QWidget>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 
 #include "Application.h"
+#include "QtImpl.h"
+#include "Resources.h"
 
 namespace vcl {
 
-class TForm::TWidget : public QWidget {
+class TFormWidget : public QWidget {
  public:
-  explicit TWidget(TForm& form) : form_(form) {
+  explicit TFormWidget(TForm& form) : form_(form) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The application ends when its main form closes, not when Qt counts windows.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
-    form_.Canvas.OnChange = [this](const QRect& area) { Show(area); };
+    form_.Canvas.Impl().OnChange = [this](const QRect& area) { Show(area); };
   }
+  ~TFormWidget() override { form_.Canvas.Impl().OnChange = nullptr; }
 
   // The image must match the client area and the screen's scale before anything is drawn on it.
   void EnsureImage() {
-    const QImage& image = form_.Canvas.Image();
+    TCanvas::TImpl& canvas = form_.Canvas.Impl();
     const qreal ratio = devicePixelRatioF();
-    if (image.isNull() || image.devicePixelRatio() != ratio ||
-        image.size() != QSize(qRound(width() * ratio), qRound(height() * ratio))) {
-      form_.Canvas.SetSize(width(), height(), ratio, form_.Color);
+    if (canvas.Image.isNull() || canvas.Image.devicePixelRatio() != ratio ||
+        canvas.Image.size() != QSize(qRound(width() * ratio), qRound(height() * ratio))) {
+      canvas.SetSize(width(), height(), ratio, form_.Color);
       drawn_ = false;
     }
+  }
+
+  void SetClientSize(int width, int height, bool fixed) {
+    if (fixed)
+      setFixedSize(width, height);
+    else
+      resize(width, height);
+    EnsureImage();
+  }
+
+  // Puts the window's frame in the middle of the primary screen.
+  void Centre() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->geometry();
+    const QSize frame = frameGeometry().size();
+    move(area.x() + std::max(0, (area.width() - frame.width()) / 2),
+         area.y() + std::max(0, (area.height() - frame.height()) / 2));
   }
 
   // Centred before the window manager's frame was known: centre again once it is.
   void RecentreWhenFramed() { recentre_ = true; }
 
  protected:
+  // Two kinds of paint event come here. Our own repaint after a drawing call (Show) only copies
+  // the image, which already holds the change. Any other (an expose from the window system, or the
+  // first show) lets OnPaint draw into the image first, then copies.
   void paintEvent(QPaintEvent* event) override {
     EnsureImage();
     if (!copying_ || !drawn_) {
@@ -51,7 +72,7 @@ class TForm::TWidget : public QWidget {
       painting_ = false;
       drawn_ = true;
     }
-    const QImage& image = form_.Canvas.Image();
+    const QImage& image = form_.Canvas.Impl().Image;
     const QRect target = event->rect();
     const qreal ratio = image.devicePixelRatio();
     QPainter p(this);
@@ -66,22 +87,23 @@ class TForm::TWidget : public QWidget {
   void moveEvent(QMoveEvent*) override {
     if (recentre_ && frameGeometry().size() != size()) {
       recentre_ = false;
-      form_.Centre();
+      Centre();
     }
   }
 
-  void mousePressEvent(QMouseEvent* event) override { Press(event, false); }
-  void mouseDoubleClickEvent(QMouseEvent* event) override { Press(event, true); }
+  void mousePressEvent(QMouseEvent* event) override { Press(event); }
+  // A double click's second press is a press like any other.
+  void mouseDoubleClickEvent(QMouseEvent* event) override { Press(event); }
   void mouseReleaseEvent(QMouseEvent* event) override {
     const auto button = Button(event->button());
     if (!button) return;
     if (form_.OnMouseUp)
-      RunHandler([&] { form_.OnMouseUp(&form_, *button, Shift(event, false), X(event), Y(event)); });
+      RunHandler([&] { form_.OnMouseUp(&form_, *button, TShiftState{}, X(event), Y(event)); });
     // The menu opens on the release: opened on the press, it appears under the pointer before the
     // release, which Qt may then take as a choice of the item there.
-    if (*button == mbRight && form_.popupMenu_ != nullptr) {
+    if (*button == mbRight && form_.PopupMenu() != nullptr) {
       const QPoint at = event->globalPosition().toPoint();
-      RunHandler([&] { form_.popupMenu_->Popup(at.x(), at.y()); });
+      RunHandler([&] { form_.PopupMenu()->Popup(at.x(), at.y()); });
     }
   }
 
@@ -91,12 +113,16 @@ class TForm::TWidget : public QWidget {
   }
 
   void keyPressEvent(QKeyEvent* event) override {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     bool handled = false;
-    if (form_.popupMenu_ != nullptr)
-      RunHandler([&] { handled = form_.popupMenu_->IsShortCut(event->key(), event->modifiers()); });
+    if (form_.PopupMenu() != nullptr) {
+      const TShortCut key = KeyToShortCut(event->key(), event->modifiers());
+      if (key != 0) RunHandler([&] { handled = form_.PopupMenu()->IsShortCut(key); });
+    }
     if (handled) return;
-    // Qt turns the context-menu key into no request of its own here.
-    if (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) {
+    // The keyboard's two ways to ask for the context menu; Qt makes no request of its own for them.
+    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
       PopupAtCorner();
       return;
     }
@@ -125,14 +151,14 @@ class TForm::TWidget : public QWidget {
 
   void PopupAtCorner() {
     const QPoint corner = mapToGlobal(QPoint(0, 0));
-    if (form_.popupMenu_ != nullptr) RunHandler([&] { form_.popupMenu_->Popup(corner.x(), corner.y()); });
+    if (form_.PopupMenu() != nullptr) RunHandler([&] { form_.PopupMenu()->Popup(corner.x(), corner.y()); });
   }
 
-  void Press(QMouseEvent* event, bool dbl) {
+  void Press(QMouseEvent* event) {
     const auto button = Button(event->button());
     if (!button) return;
     if (form_.OnMouseDown)
-      RunHandler([&] { form_.OnMouseDown(&form_, *button, Shift(event, dbl), X(event), Y(event)); });
+      RunHandler([&] { form_.OnMouseDown(&form_, *button, TShiftState{}, X(event), Y(event)); });
   }
 
   static std::optional<TMouseButton> Button(Qt::MouseButton b) {
@@ -147,20 +173,6 @@ class TForm::TWidget : public QWidget {
         return std::nullopt;
     }
   }
-  static TShiftState Shift(const QMouseEvent* event, bool dbl) {
-    TShiftState s;
-    const auto add = [&s](bool on, TShiftFlag f) {
-      if (on) s.bits = static_cast<std::uint8_t>(s.bits | (1u << f));
-    };
-    add(event->modifiers() & Qt::ShiftModifier, ssShift);
-    add(event->modifiers() & Qt::AltModifier, ssAlt);
-    add(event->modifiers() & Qt::ControlModifier, ssCtrl);
-    add(event->buttons() & Qt::LeftButton, ssLeft);
-    add(event->buttons() & Qt::RightButton, ssRight);
-    add(event->buttons() & Qt::MiddleButton, ssMiddle);
-    add(dbl, ssDouble);
-    return s;
-  }
   static int X(const QMouseEvent* event) { return static_cast<int>(std::floor(event->position().x())); }
   static int Y(const QMouseEvent* event) { return static_cast<int>(std::floor(event->position().y())); }
 
@@ -171,150 +183,94 @@ class TForm::TWidget : public QWidget {
   bool drawn_ = false;     // OnPaint has drawn the image since it was made
 };
 
-TForm::TForm() : widget_(std::make_unique<TWidget>(*this)) {}
+QWidget* TForm::TImpl::Window() const { return Widget.get(); }
 
-TForm::~TForm() { Canvas.OnChange = nullptr; }
-
-std::string TForm::Caption() const { return widget_->windowTitle().toStdString(); }
-void TForm::SetCaption(const std::string& caption) {
-  widget_->setWindowTitle(QString::fromStdString(caption));
+QWidget* VisibleFormWindow() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && dynamic_cast<TFormWidget*>(window) != nullptr) return window;
+  return nullptr;
 }
-int TForm::ClientWidth() const { return widget_->width(); }
-int TForm::ClientHeight() const { return widget_->height(); }
+
+TShortCut KeyToShortCut(int qtKey, Qt::KeyboardModifiers modifiers) {
+  int vk = 0;
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+    vk = '0' + (qtKey - Qt::Key_0);
+  else if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+    vk = 'A' + (qtKey - Qt::Key_A);
+  else if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+    vk = VK_F1 + (qtKey - Qt::Key_F1);
+  else if (qtKey == Qt::Key_Escape)
+    vk = VK_ESCAPE;
+  else if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)
+    vk = VK_RETURN;
+  // The keypad's keys name the same shortcuts as the others.
+  if (vk == 0 || (modifiers & Qt::MetaModifier)) return 0;
+  if (modifiers & Qt::ShiftModifier) vk |= scShift;
+  if (modifiers & Qt::ControlModifier) vk |= scCtrl;
+  if (modifiers & Qt::AltModifier) vk |= scAlt;
+  return vk;
+}
+
+TForm::TForm() : impl_(std::make_unique<TImpl>()) { impl_->Widget = std::make_unique<TFormWidget>(*this); }
+
+TForm::~TForm() = default;
+
+std::string TForm::Caption() const { return impl_->Widget->windowTitle().toStdString(); }
+void TForm::SetCaption(const std::string& caption) {
+  impl_->Widget->setWindowTitle(QString::fromStdString(caption));
+}
+int TForm::ClientWidth() const { return impl_->Widget->width(); }
+int TForm::ClientHeight() const { return impl_->Widget->height(); }
 
 void TForm::SetClientWidth(int width) {
-  if (fixedSize_)
-    widget_->setFixedSize(width, widget_->height());
-  else
-    widget_->resize(width, widget_->height());
-  widget_->EnsureImage();
+  impl_->Widget->SetClientSize(width, impl_->Widget->height(), impl_->FixedSize);
 }
-
 void TForm::SetClientHeight(int height) {
-  if (fixedSize_)
-    widget_->setFixedSize(widget_->width(), height);
-  else
-    widget_->resize(widget_->width(), height);
-  widget_->EnsureImage();
+  impl_->Widget->SetClientSize(impl_->Widget->width(), height, impl_->FixedSize);
 }
 
 void TForm::Show() {
-  if (!shown_) {
-    shown_ = true;
+  if (!impl_->Shown) {
+    impl_->Shown = true;
     if (OnShow) RunHandler([this] { OnShow(this); });
-    if (centreOnShow_) {
-      Centre();
-      widget_->RecentreWhenFramed();
+    if (impl_->CentreOnShow) {
+      impl_->Widget->Centre();
+      impl_->Widget->RecentreWhenFramed();
     }
   }
-  widget_->show();
+  impl_->Widget->show();
 }
 
-void TForm::Close() { widget_->close(); }
+void TForm::Close() { impl_->Widget->close(); }
 
-QWidget* TForm::Handle() const { return widget_.get(); }
+win::HWND TForm::Handle() const { return ToHandle(impl_->Widget.get()); }
 
-void TForm::Centre() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->geometry();
-  const QSize frame = widget_->frameGeometry().size();
-  widget_->move(area.x() + std::max(0, (area.width() - frame.width()) / 2),
-                area.y() + std::max(0, (area.height() - frame.height()) / 2));
-}
-
-const TNotifyEvent* TForm::FindMethod(std::string_view name) const {
-  const auto it = Methods.Notify.find(name);
-  return it == Methods.Notify.end() ? nullptr : &it->second;
-}
-
-namespace {
-
-bool SetHas(const std::string& set, std::string_view word) {
-  const std::vector<std::string> words = FormSet(set);
-  return std::find(words.begin(), words.end(), word) != words.end();
-}
-
-TFontCharset ToCharset(const std::string& text) {
-  if (text == "DEFAULT_CHARSET") return DEFAULT_CHARSET;
-  if (text == "ANSI_CHARSET") return ANSI_CHARSET;
-  if (text == "RUSSIAN_CHARSET") return RUSSIAN_CHARSET;
-  return static_cast<TFontCharset>(FormInteger(text));
-}
-
-}  // namespace
-
-TColor StringToColor(const std::string& text) {
-  static const std::map<std::string, TColor, std::less<>> names{{"clBlack", clBlack},
-                                                                {"clWindowFrame", clWindowFrame},
-                                                                {"clWindowText", clWindowText},
-                                                                {"clBtnFace", clBtnFace},
-                                                                {"clBtnHighlight", clBtnHighlight}};
-  if (const auto it = names.find(text); it != names.end()) return it->second;
-  return FormInteger(text);
-}
-
-void ReadFontProperties(const TFormObject& object, TFont& font) {
-  const auto prop = [&object](std::string_view name) { return object.Property(name); };
-  if (const auto* v = prop("Font.Charset")) font.Charset = ToCharset(*v);
-  if (const auto* v = prop("Font.Color")) font.Color = StringToColor(*v);
-  if (const auto* v = prop("Font.Height")) font.SetHeight(FormInteger(*v));
-  if (const auto* v = prop("Font.Size")) font.SetSize(FormInteger(*v));
-  if (const auto* v = prop("Font.Name")) font.SetName(*v);
-  if (const auto* v = prop("Font.Style")) {
-    TFontStyles styles;
-    for (auto [word, style] : {std::pair{"fsBold", fsBold}, std::pair{"fsItalic", fsItalic},
-                               std::pair{"fsUnderline", fsUnderline}, std::pair{"fsStrikeOut", fsStrikeOut}})
-      if (SetHas(*v, word)) styles.Include(style);
-    font.Style = styles;
-  }
-}
-
-void TForm::ReadDescription(TFormObject description) {
-  description_ = std::move(description);
-  const TFormObject& d = description_;
-  const auto prop = [&d](std::string_view name) { return d.Property(name); };
-
-  if (const auto* v = prop("BorderStyle")) fixedSize_ = *v == "bsSingle" || *v == "bsDialog";
+void TForm::SetBorder(const TBorder& border) {
+  impl_->FixedSize = border.FixedSize;
+  impl_->CentreOnShow = border.CentreOnShow;
   Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
-  if (const auto* v = prop("BorderIcons")) {
-    if (SetHas(*v, "biSystemMenu")) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (SetHas(*v, "biMinimize")) flags |= Qt::WindowMinimizeButtonHint;
-    if (SetHas(*v, "biMaximize") && !fixedSize_) flags |= Qt::WindowMaximizeButtonHint;
-  }
-  widget_->setWindowFlags(flags);
-  if (const auto* v = prop("Position")) centreOnShow_ = *v == "poScreenCenter";
-  if (const auto* v = prop("Caption")) SetCaption(*v);
-  if (const auto* v = prop("Color")) Color = StringToColor(*v);
-  {
-    const int width = d.IntProperty("ClientWidth", widget_->width());
-    const int height = d.IntProperty("ClientHeight", widget_->height());
-    if (fixedSize_)
-      widget_->setFixedSize(width, height);
-    else
-      widget_->resize(width, height);
-    widget_->EnsureImage();
-  }
+  if (border.SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (border.Minimize) flags |= Qt::WindowMinimizeButtonHint;
+  if (border.Maximize) flags |= Qt::WindowMaximizeButtonHint;
+  impl_->Widget->setWindowFlags(flags);
+  impl_->Widget->SetClientSize(impl_->Widget->width(), impl_->Widget->height(), border.FixedSize);
+}
 
-  ReadFontProperties(d, Canvas.Font);
-  if (const auto* v = prop("Icon")) {
-    const QString path = ":/" + QString::fromStdString(*v);
-    if (QFile::exists(path)) widget_->setWindowIcon(QIcon(path));
+void TForm::SetIcon(const std::string& resourcePath) {
+  const std::optional<std::string_view> svg = Resource(resourcePath);
+  if (!svg) return;  // a missing icon is no error
+  QSvgRenderer renderer(QByteArray(svg->data(), static_cast<qsizetype>(svg->size())));
+  if (!renderer.isValid()) return;
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    icon.addPixmap(pixmap);
   }
-
-  const auto handler = [&d](const auto& table, std::string_view event) {
-    using THandler = typename std::decay_t<decltype(table)>::mapped_type;
-    const std::string* name = d.Property(event);
-    if (name == nullptr) return THandler();
-    const auto it = table.find(*name);
-    if (it == table.end()) throw std::runtime_error("Method '" + *name + "' not found");
-    return it->second;
-  };
-  OnShow = handler(Methods.Notify, "OnShow");
-  OnPaint = handler(Methods.Notify, "OnPaint");
-  OnMouseDown = handler(Methods.Mouse, "OnMouseDown");
-  OnMouseUp = handler(Methods.Mouse, "OnMouseUp");
-  OnClose = handler(Methods.Close, "OnClose");
+  impl_->Widget->setWindowIcon(icon);
 }
 
 }  // namespace vcl

@@ -5,10 +5,10 @@ class QDialog;
 
 namespace vcl {
 
-// Runs dialog modally over the visible active window, which owns it only while it runs, so that
-// neither can delete the other afterwards. True on Accepted. When the window is deleted while the
-// dialog runs, the dialog goes with it: dialog is then null on return (the caller must watch it
-// through a QPointer) and the result is false.
+// Runs dialog modally over the visible active window (or else the form's visible window), which owns it only
+// while it runs, so that neither can delete the other afterwards. True on Accepted. When the window is
+// deleted while the dialog runs, the dialog goes with it: dialog is then null on return (the caller must
+// watch it through a QPointer) and the result is false.
 bool RunModal(QDialog* dialog);
 
 }  // namespace vcl

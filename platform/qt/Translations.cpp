@@ -4,14 +4,27 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+// The catalogues sit in a static library, so their resource registers only when referred to.
+static void InitTranslationResources() { Q_INIT_RESOURCE(zormi_translations); }
+
 namespace vcl {
 
-void LoadQtTranslations(const QLocale& locale) {
+namespace {
+
+void Install(const QLocale& locale, const QString& name, const QString& directory) {
   auto* translator = new QTranslator(QCoreApplication::instance());
-  if (translator->load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (translator->load(locale, name, "_", directory))
     QCoreApplication::installTranslator(translator);
   else
     delete translator;
+}
+
+}  // namespace
+
+void LoadQtTranslations(const QLocale& locale) {
+  InitTranslationResources();
+  Install(locale, "qtbase", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  Install(locale, "zormi", ":/translations");
 }
 
 }  // namespace vcl

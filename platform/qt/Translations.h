@@ -1,12 +1,13 @@
-// Qt's own texts (button labels, dialog labels) in the desktop's language.
+// The platform's own texts (button labels, dialog labels) in the desktop's language.
 #pragma once
 
 #include <QLocale>
 
 namespace vcl {
 
-// Installs Qt's translations for the locale when they are installed; otherwise Qt's texts stay
-// English. Needs the Qt application.
+// Installs Qt's translations for the locale where they are installed, and ours, compiled in, for
+// the texts of our dialogs that Qt's catalogue lacks; a text with neither stays English. Needs the
+// Qt application.
 void LoadQtTranslations(const QLocale& locale = QLocale::system());
 
 }  // namespace vcl

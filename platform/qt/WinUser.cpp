@@ -1,4 +1,4 @@
-#include "WinUser.h"
+#include "QtImpl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,14 +42,15 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   const QMessageBox::Icon icon = (type & MB_ICONINFORMATION) ? QMessageBox::Information
                                  : (type & MB_ICONERROR)     ? QMessageBox::Critical
                                                              : QMessageBox::NoIcon;
+  QWidget* parent = vcl::ToWidget(owner);
   const QString qtext = QString::fromUtf8(text), qcaption = QString::fromUtf8(caption);
   if ((type & 0x0F) == MB_YESNO) {
-    TButtonOnlyMessageBox box(icon, qcaption, qtext, QMessageBox::Yes | QMessageBox::No, owner);
+    TButtonOnlyMessageBox box(icon, qcaption, qtext, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
   }
-  QMessageBox box(icon, qcaption, qtext, QMessageBox::Ok, owner);
+  QMessageBox box(icon, qcaption, qtext, QMessageBox::Ok, parent);
   box.exec();
   return IDOK;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Boards.h"
 #include "Recorder.h"
 
 namespace core::testing {
@@ -11,14 +12,14 @@ using Cells = std::vector<std::string>;
 TEST(Board, ResetGivesSolvedArrangementAndDrawsNothing) {
   TRecorder rec;
   TBoard board(&rec);
-  board.Set(2, 2, 99);
+  TBoardAccess::Set(board, 2, 2, 99);
   board.ResetBoard();
   EXPECT_EQ(Rows(board), Solved);
   EXPECT_TRUE(board.IsSolved());
   EXPECT_TRUE(rec.calls.empty());
 }
 
-struct SlideCase {
+struct TSlideCase {
   const char* name;
   std::vector<std::pair<TCellIndex, TCellIndex>> before;  // moves made from the solved board first
   TCellIndex col, row;
@@ -26,10 +27,10 @@ struct SlideCase {
   Cells redraws;
 };
 
-class Slide : public ::testing::TestWithParam<SlideCase> {};
+class Slide : public ::testing::TestWithParam<TSlideCase> {};
 
 TEST_P(Slide, MovesTilesNearestTheGapFirst) {
-  const SlideCase& c = GetParam();
+  const TSlideCase& c = GetParam();
   TRecorder rec;
   TBoard board(&rec);
   board.ResetBoard();
@@ -46,30 +47,30 @@ TEST_P(Slide, MovesTilesNearestTheGapFirst) {
 INSTANTIATE_TEST_SUITE_P(
     Board, Slide,
     ::testing::Values(
-        SlideCase{"OneRight", {}, 3, 4, "1 2 3 4/5 6 7 8/9 10 11 12/13 14 0 15", {"3,4", "4,4"}},
-        SlideCase{"ThreeRight",
+        TSlideCase{"OneRight", {}, 3, 4, "1 2 3 4/5 6 7 8/9 10 11 12/13 14 0 15", {"3,4", "4,4"}},
+        TSlideCase{"ThreeRight",
                   {},
                   1,
                   4,
                   "1 2 3 4/5 6 7 8/9 10 11 12/0 13 14 15",
                   {"3,4", "4,4", "2,4", "3,4", "1,4", "2,4"}},
-        SlideCase{"ThreeDown",
+        TSlideCase{"ThreeDown",
                   {},
                   4,
                   1,
                   "1 2 3 0/5 6 7 4/9 10 11 8/13 14 15 12",
                   {"4,3", "4,4", "4,2", "4,3", "4,1", "4,2"}},
-        SlideCase{"ThreeLeft", {{1, 4}}, 4, 4, Solved, {"2,4", "1,4", "3,4", "2,4", "4,4", "3,4"}},
-        SlideCase{
+        TSlideCase{"ThreeLeft", {{1, 4}}, 4, 4, Solved, {"2,4", "1,4", "3,4", "2,4", "4,4", "3,4"}},
+        TSlideCase{
             "TwoUp", {{4, 1}}, 4, 3, "1 2 3 4/5 6 7 8/9 10 11 0/13 14 15 12", {"4,2", "4,1", "4,3", "4,2"}},
         // The row is searched first: with the gap at (2, 2), pressing (2, 4) moves in the column.
-        SlideCase{"ColumnWhenRowHasNoGap",
+        TSlideCase{"ColumnWhenRowHasNoGap",
                   {{4, 2}, {2, 2}},
                   2,
                   4,
                   "1 2 3 4/5 10 6 7/9 14 11 8/13 0 15 12",
                   {"2,3", "2,2", "2,4", "2,3"}},
-        SlideCase{"NotInLine", {}, 1, 1, Solved, {}}, SlideCase{"NotInLineMiddle", {}, 2, 3, Solved, {}}),
+        TSlideCase{"NotInLine", {}, 1, 1, Solved, {}}, TSlideCase{"NotInLineMiddle", {}, 2, 3, Solved, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Board, IsSolvedFollowsTile15) {
@@ -84,10 +85,10 @@ TEST(Board, IsSolvedFollowsTile15) {
 TEST(Board, IsSolvedNeverLooksAtTheLastCell) {
   TBoard board;
   board.ResetBoard();
-  board.Set(4, 4, 77);  // not a legal board, but proves (4, 4) is skipped
+  TBoardAccess::Set(board, 4, 4, 77);  // not a legal board, but proves (4, 4) is skipped
   EXPECT_TRUE(board.IsSolved());
-  board.Set(1, 1, 2);
-  board.Set(2, 1, 1);
+  TBoardAccess::Set(board, 1, 1, 2);
+  TBoardAccess::Set(board, 2, 1, 1);
   EXPECT_FALSE(board.IsSolved());
 }
 

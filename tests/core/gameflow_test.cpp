@@ -22,12 +22,12 @@ struct Fixture {
   }
 };
 
-struct PressCase {
+struct TPressCase {
   int x, y;
   int col, row;  // recorded; 0, 0 = none
 };
 
-class Press : public ::testing::TestWithParam<PressCase> {};
+class Press : public ::testing::TestWithParam<TPressCase> {};
 
 TEST_P(Press, RecordsTheFirstCellColumnsOuter) {
   Fixture f;
@@ -38,11 +38,11 @@ TEST_P(Press, RecordsTheFirstCellColumnsOuter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameFlow, Press,
-                         ::testing::Values(PressCase{0, 0, 1, 1}, PressCase{49, 49, 1, 1},
-                                           PressCase{50, 50, 1, 1}, PressCase{51, 50, 2, 1},
-                                           PressCase{50, 51, 1, 2}, PressCase{120, 185, 3, 4},
-                                           PressCase{200, 200, 4, 4}, PressCase{201, 10, 0, 0},
-                                           PressCase{10, -1, 0, 0}, PressCase{-1, 10, 0, 0}));
+                         ::testing::Values(TPressCase{0, 0, 1, 1}, TPressCase{49, 49, 1, 1},
+                                           TPressCase{50, 50, 1, 1}, TPressCase{51, 50, 2, 1},
+                                           TPressCase{50, 51, 1, 2}, TPressCase{120, 185, 3, 4},
+                                           TPressCase{200, 200, 4, 4}, TPressCase{201, 10, 0, 0},
+                                           TPressCase{10, -1, 0, 0}, TPressCase{-1, 10, 0, 0}));
 
 TEST(GameFlow, PressOutsideKeepsTheEarlierRecord) {
   Fixture f;
@@ -54,17 +54,17 @@ TEST(GameFlow, PressOutsideKeepsTheEarlierRecord) {
   EXPECT_EQ(f.flow.PressedRow, 4);
 }
 
-struct ReleaseCase {
+struct TReleaseCase {
   const char* name;
   int px, py, ux, uy;
   vcl::TMouseButton button;
   bool moves;  // from the solved board: tile 15 at (3, 4) moves into the gap
 };
 
-class Release : public ::testing::TestWithParam<ReleaseCase> {};
+class Release : public ::testing::TestWithParam<TReleaseCase> {};
 
 TEST_P(Release, PlaysOnlyALeftReleaseInThePressedCell) {
-  const ReleaseCase& c = GetParam();
+  const TReleaseCase& c = GetParam();
   Fixture f;
   f.Click(c.px, c.py, c.ux, c.uy, c.button);
   EXPECT_EQ(f.board.At(3, 4) == 0, c.moves) << c.name;
@@ -73,15 +73,15 @@ TEST_P(Release, PlaysOnlyALeftReleaseInThePressedCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameFlow, Release,
-    ::testing::Values(ReleaseCase{"Same point", 120, 185, 120, 185, mbLeft, true},
-                      ReleaseCase{"Elsewhere in the cell", 101, 151, 150, 200, mbLeft, true},
-                      ReleaseCase{"Off the tile", 120, 185, 170, 185, mbLeft, false},
-                      ReleaseCase{"Off the window", 120, 185, 120, 260, mbLeft, false},
-                      ReleaseCase{"Right button", 120, 185, 120, 185, mbRight, false},
-                      ReleaseCase{"Middle button", 120, 185, 120, 185, mbMiddle, false},
+    ::testing::Values(TReleaseCase{"Same point", 120, 185, 120, 185, mbLeft, true},
+                      TReleaseCase{"Elsewhere in the cell", 101, 151, 150, 200, mbLeft, true},
+                      TReleaseCase{"Off the tile", 120, 185, 170, 185, mbLeft, false},
+                      TReleaseCase{"Off the window", 120, 185, 120, 260, mbLeft, false},
+                      TReleaseCase{"Right button", 120, 185, 120, 185, mbRight, false},
+                      TReleaseCase{"Middle button", 120, 185, 120, 185, mbMiddle, false},
                       // The line x = 150 is in column 3 for the press and in both 3 and 4 for the release.
-                      ReleaseCase{"Shared edge", 150, 185, 150, 185, mbLeft, true},
-                      ReleaseCase{"Gap pressed", 180, 180, 180, 180, mbLeft, false}),
+                      TReleaseCase{"Shared edge", 150, 185, 150, 185, mbLeft, true},
+                      TReleaseCase{"Gap pressed", 180, 180, 180, 180, mbLeft, false}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)

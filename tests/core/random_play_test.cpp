@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "Boards.h"
 #include "Recorder.h"
 
 namespace core::testing {
@@ -22,23 +23,6 @@ struct MtCoin : TCoinSource {
   int Draw() override { return static_cast<int>(gen() & 1u); }
 };
 
-// A 4 x 4 position is solvable iff the permutation's parity (gap as 16, read row by row) equals
-// the parity of the gap's taxicab distance from (4, 4).
-bool Solvable(const TBoard& b) {
-  std::vector<int> seq;
-  int gapCol = 0, gapRow = 0;
-  for (TCellIndex row = 1; row <= 4; ++row)
-    for (TCellIndex col = 1; col <= 4; ++col) {
-      const int v = b.At(col, row);
-      seq.push_back(v == 0 ? 16 : v);
-      if (v == 0) gapCol = col, gapRow = row;
-    }
-  int inversions = 0;
-  for (std::size_t i = 0; i < seq.size(); ++i)
-    for (std::size_t j = i + 1; j < seq.size(); ++j) inversions += seq[i] > seq[j];
-  return inversions % 2 == ((4 - gapCol) + (4 - gapRow)) % 2;
-}
-
 TEST(RandomPlay, AMillionEventsKeepASolvablePermutation) {
   QuietHost host;
   TBoard board;
@@ -57,15 +41,11 @@ TEST(RandomPlay, AMillionEventsKeepASolvablePermutation) {
     else
       flow.MouseUp(button, coord(gen), coord(gen));
     if (i % 100'000 == 0) {
-      ASSERT_TRUE(Solvable(board)) << "after " << i << " events";
+      ASSERT_TRUE(IsSolvable(board)) << "after " << i << " events";
     }
   }
-  std::vector<int> values;
-  for (TCellIndex c = 1; c <= 4; ++c)
-    for (TCellIndex r = 1; r <= 4; ++r) values.push_back(board.At(c, r));
-  std::sort(values.begin(), values.end());
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(values[static_cast<std::size_t>(i)], i);
-  EXPECT_TRUE(Solvable(board));
+  EXPECT_TRUE(IsPermutation(board));
+  EXPECT_TRUE(IsSolvable(board));
   EXPECT_GT(host.cells, 1'000'000);
   EXPECT_EQ(host.beeps, host.asks);
 }
@@ -73,10 +53,10 @@ TEST(RandomPlay, AMillionEventsKeepASolvablePermutation) {
 TEST(RandomPlay, SolvableRejectsASwappedPair) {
   TBoard board;
   board.ResetBoard();
-  EXPECT_TRUE(Solvable(board));
-  board.Set(1, 1, 2);
-  board.Set(2, 1, 1);
-  EXPECT_FALSE(Solvable(board));
+  EXPECT_TRUE(IsSolvable(board));
+  TBoardAccess::Set(board, 1, 1, 2);
+  TBoardAccess::Set(board, 2, 1, 1);
+  EXPECT_FALSE(IsSolvable(board));
 }
 
 }  // namespace

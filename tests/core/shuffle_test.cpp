@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Boards.h"
 #include "Recorder.h"
 
 namespace core::testing {
@@ -79,11 +80,7 @@ TEST(Shuffle, NeverUndoesItsLastStepAndStaysAPermutation) {
   shuffle.ShuffleBoard();
   EXPECT_EQ(rec.calls.size(), 2u * TShuffle::Steps);
   EXPECT_EQ(board.At(shuffle.GapCol, shuffle.GapRow), 0);
-  std::vector<int> values;
-  for (TCellIndex c = 1; c <= 4; ++c)
-    for (TCellIndex r = 1; r <= 4; ++r) values.push_back(board.At(c, r));
-  std::sort(values.begin(), values.end());
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(values[static_cast<std::size_t>(i)], i);
+  EXPECT_TRUE(IsPermutation(board));
   // Each step draws the cell the gap left for, then the cell it came from; consecutive steps
   // never swap back.
   for (std::size_t i = 2; i + 1 < rec.calls.size(); i += 2)

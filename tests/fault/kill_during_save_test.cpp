@@ -1,5 +1,6 @@
 // A save killed at any moment leaves the settings file whole: each of the nine keys holds the
-// value of one save or another, and every foreign line is still there, byte for byte.
+// value of one save or another, and every foreign line is still there, byte for byte. What killed
+// saves leave behind goes with the next save, and never a temporary of a save still running.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -35,13 +37,17 @@ std::string Slurp(const fs::path& p) {
 // Saves forever, each time with other values, so any key may be caught old or new.
 [[noreturn]] void SaveForever(const std::string& path) {
   vcl::TIniFile file(path);
-  for (int n = 1;; ++n) {
-    vcl::TFont font;
-    font.SetSize(n % 90 + 1);
-    font.Color = n;
-    font.SetName("Font " + std::to_string(n));
-    if (n % 2) font.Style.Include(vcl::fsBold);
-    settings::SaveSettings(file, font, n, -n);
+  try {
+    for (int n = 1;; ++n) {
+      vcl::TFont font;
+      font.SetSize(n % 90 + 1);
+      font.Color = n;
+      font.SetName("Font " + std::to_string(n));
+      if (n % 2) font.Style.Include(vcl::fsBold);
+      settings::SaveSettings(file, font, n, -n);
+    }
+  } catch (const std::exception&) {
+    ::_exit(1);  // a failed save; the parent sees an exit in place of its kill
   }
 }
 
@@ -68,6 +74,24 @@ void ExpectWhole(const std::string& bytes) {
   EXPECT_FALSE(static_cast<bool>(std::getline(got, g))) << "extra line: " << g;
 }
 
+std::set<std::string> Entries(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// Saves in a child process for as long as the parent sleeps, then kills it.
+void KillASave(const fs::path& ini, std::chrono::microseconds after) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) SaveForever(ini.string());
+  std::this_thread::sleep_for(after);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "a killed copy's save failed";
+}
+
 TEST(KillDuringSave, TheFileIsAlwaysWhole) {
   const fs::path dir = fs::temp_directory_path() / ("zormi-kill-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -80,20 +104,52 @@ TEST(KillDuringSave, TheFileIsAlwaysWhole) {
   int changed = 0;
   for (int round = 0; round < 150; ++round) {
     const std::string before = Slurp(ini);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) SaveForever(ini.string());
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(gen)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    KillASave(ini, std::chrono::microseconds(delayUs(gen)));
+    if (HasFatalFailure()) break;
     const std::string after = Slurp(ini);
     ExpectWhole(after);
     if (HasFatalFailure() || HasNonfatalFailure()) break;
     changed += after != before;
   }
   EXPECT_GT(changed, 20) << "the kills should land after some writes, not all before the first";
+  vcl::TIniFile file(ini.string());
+  settings::SaveSettings(file, vcl::TFont(), 1, 2);
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"Zormi.ini"});
+  fs::remove_all(dir);
+}
+
+// One copy of the program saves again and again while others are started and killed beside it: every
+// one of its saves must succeed, though the killed ones' leftovers are cleared around it.
+TEST(KillDuringSave, ASaveBesideKilledOnesAlwaysSucceeds) {
+  const fs::path dir = fs::temp_directory_path() / ("zormi-live-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path ini = dir / "Zormi.ini";
+  std::ofstream(ini, std::ios::binary) << Foreign;
+
+  const pid_t steady = ::fork();
+  ASSERT_GE(steady, 0);
+  if (steady == 0) {
+    vcl::TIniFile file(ini.string());
+    try {
+      for (int n = 0; n < 100; ++n) settings::SaveSettings(file, vcl::TFont(), n, n);
+    } catch (const std::exception&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> delayUs(0, 5000);
+  int status = 0;
+  for (int kills = 0; ::waitpid(steady, &status, WNOHANG) == 0; ++kills) {
+    KillASave(ini, std::chrono::microseconds(delayUs(gen)));
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a save failed while others were killed beside it";
+  ExpectWhole(Slurp(ini));
+  vcl::TIniFile file(ini.string());
+  settings::SaveSettings(file, vcl::TFont(), 1, 2);
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"Zormi.ini"});
   fs::remove_all(dir);
 }
 

@@ -3,20 +3,26 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace testing_support {
 
 class TempDir {
  public:
+  // A new directory of a random name: create_directory says false when the name is taken already.
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zormi-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::mt19937_64 gen{std::random_device{}()};
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = base / ("zormi-test-" + std::to_string(gen()));
+      if (std::filesystem::create_directory(path_)) return;
+    }
+    throw std::runtime_error("cannot make a temporary directory in " + base.string());
   }
   ~TempDir() {
     std::error_code ec;

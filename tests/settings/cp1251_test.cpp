@@ -15,21 +15,29 @@ TEST(Cp1251, EncodesCyrillicAndMarksWhatTheCodePageLacks) {
   struct Case {
     const char* utf8;
     const char* cp1251;
+    bool exact;  // every character is in the code page
   };
+  // clang-format off
   const Case cases[] = {
-      {"Шрифт", "\xD8\xF0\xE8\xF4\xF2"},
-      {"Ёё Ўў Ґґ", "\xA8\xB8 \xA1\xA2 \xA5\xB4"},
-      {"€ № «»", "\x88 \xB9 \xAB\xBB"},
-      {"中", "?"},                    // not in the code page
-      {"a\xF0\x9F\x98\x80z", "a?z"},  // four-byte sequence
-      {"a\xD0", "a?"},                // cut short at the end
-      {"\xD0z", "?z"},                // lead byte without its continuation
-      {"\xC0\x80", "?"},              // overlong NUL
-      {"\xED\xA0\x80", "?"},          // a surrogate
-      {"\xFF\xFE", "??"},
-      {"\x80", "?"},  // stray continuation byte
+      {"Шрифт",              "\xD8\xF0\xE8\xF4\xF2",   true},
+      {"Ёё Ўў Ґґ",           "\xA8\xB8 \xA1\xA2 \xA5\xB4", true},
+      {"€ № «»",             "\x88 \xB9 \xAB\xBB",     true},
+      {"a?",                 "a?",                   true},   // a question mark of its own
+      {"中",                 "?",                    false},  // not in the code page
+      {"a\xF0\x9F\x98\x80z", "a?z",                  false},  // four-byte sequence
+      {"a\xD0",              "a?",                   false},  // cut short at the end
+      {"\xD0z",              "?z",                   false},  // lead byte without its continuation
+      {"\xC0\x80",           "?",                    false},  // overlong NUL
+      {"\xED\xA0\x80",       "?",                    false},  // a surrogate
+      {"\xFF\xFE",           "??",                   false},
+      {"\x80",               "?",                    false},  // stray continuation byte
   };
-  for (const auto& c : cases) EXPECT_EQ(vcl::Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
+  // clang-format on
+  for (const auto& c : cases) {
+    EXPECT_EQ(vcl::Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
+    EXPECT_EQ(vcl::Utf8ToCp1251Exact(c.utf8), c.exact ? std::optional<std::string>(c.cp1251) : std::nullopt)
+        << c.utf8;
+  }
 }
 
 TEST(Cp1251, LowerCaseCoversLatinAndCyrillicLetters) {

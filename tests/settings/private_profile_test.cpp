@@ -15,6 +15,16 @@ using testing_support::WriteBytes;
 
 constexpr const char* kDefault = "<default>";
 
+// UTF-16LE bytes of text, written here without the code under test.
+std::string Le(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
 struct ReadCase {
   const char* name;
   std::string file;  // bytes on disk
@@ -82,7 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LastLineWithoutLineEnd", "[Font]\nSize=14", "Font", "Size", "14"},
         ReadCase{"ValueDecodedFromCp1251", "[Font]\nName=\xD8\xF0\xE8\xF4\xF2\n", "Font", "Name", "Шрифт"},
         ReadCase{"NulIsAnOrdinaryByte", "[Font]\nName=a\0b\n"s, "Font", "Name", "a\0b"s},
-        ReadCase{"EmptyFile", "", "Font", "Size", std::nullopt}),
+        ReadCase{"EmptyFile", "", "Font", "Size", std::nullopt},
+        ReadCase{"Utf8MarkHidesNoHeader", "\xEF\xBB\xBF[Font]\r\nSize=14\r\n", "Font", "Size", "14"},
+        ReadCase{"Utf8ValueDecoded", "\xEF\xBB\xBF[Font]\nName=Шрифт\n", "Font", "Name", "Шрифт"},
+        ReadCase{"Utf8NamesIgnoreCase", "\xEF\xBB\xBF[ШРИФТ Ё]\nРазмер=1\n", "шрифт ё", "рАЗМЕР", "1"},
+        ReadCase{"Utf8CharacterOutsideTheCodePage", "\xEF\xBB\xBF[Font]\nName=a中b\n", "Font", "Name", "a?b"},
+        ReadCase{"Utf8MalformedValueByte",
+                 "\xEF\xBB\xBF[Font]\nName=a\xFF"
+                 "b\n",
+                 "Font", "Name", "a?b"},
+        ReadCase{"Utf8NameOutsideTheCodePageMatchesNothing", "\xEF\xBB\xBF[中]\nk=1\n", "中", "k",
+                 std::nullopt},
+        ReadCase{"Utf8NameAsTheCodePageSpellsIt", "\xEF\xBB\xBF[?]\nk=1\n", "中", "k", "1"},
+        ReadCase{"Utf16LeMark", Le(u"\uFEFF[Font]\r\nName=Шрифт\r\n"), "font", "NAME", "Шрифт"},
+        ReadCase{"Utf16LeSurrogatePair", Le(u"\uFEFF[Font]\nName=x\U0001F600y\n"), "Font", "Name", "x?y"},
+        ReadCase{"Utf16LeOddLength", Le(u"\uFEFF[Font]\nSize=7") + "\n", "Font", "Size", "7"},
+        ReadCase{"MarkOnlyAtTheStart", "[Font]\n\xEF\xBB\xBFSize=1\n", "Font", "Size", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileRead, MissingFileOrDirectoryGivesTheDefault) {
@@ -172,7 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ValueWrittenAsGiven", "[Font]\nName=x\n", "Font", "Name", " \"a=b\" ",
                   "[Font]\nName= \"a=b\" \n"},
         WriteCase{"EncodedAsCp1251", std::nullopt, "Шрифт", "Имя", "Ёлка中",
-                  "[\xD8\xF0\xE8\xF4\xF2]\r\n\xC8\xEC\xFF=\xA8\xEB\xEA\xE0?\r\n"}),
+                  "[\xD8\xF0\xE8\xF4\xF2]\r\n\xC8\xEC\xFF=\xA8\xEB\xEA\xE0?\r\n"},
+        WriteCase{"Utf8ReplaceKeepsTheMark", "\xEF\xBB\xBF[Font]\r\nSize=8\r\n", "Font", "Size", "14",
+                  "\xEF\xBB\xBF[Font]\r\nSize=14\r\n"},
+        WriteCase{"Utf8NewKeyThroughTheCodePage", "\xEF\xBB\xBF; 中文\n[шрифт]\nA=\xFF\n", "Шрифт", "Имя",
+                  "Ёлка中", "\xEF\xBB\xBF; 中文\n[шрифт]\nA=\xFF\nИмя=Ёлка?\r\n"},
+        WriteCase{"Utf8MarkOnly", "\xEF\xBB\xBF", "Font", "Size", "14", "\xEF\xBB\xBF[Font]\r\nSize=14\r\n"},
+        WriteCase{"Utf16LeReplace", Le(u"\uFEFF[Font]\r\nSize=8\r\n;中\r\n"), "Font", "Size", "14",
+                  Le(u"\uFEFF[Font]\r\nSize=14\r\n;中\r\n")},
+        WriteCase{"Utf16LeNewSection", Le(u"\uFEFF[Form]"), "Font", "Name", "Шрифт",
+                  Le(u"\uFEFF[Form]\r\n[Font]\r\nName=Шрифт\r\n")},
+        WriteCase{"Utf16LeLoneSurrogateAndOddByteKept", Le(u"\uFEFF\xD800x\r\n\U0001F600\r\n") + "A", "Font",
+                  "Size", "14", Le(u"\uFEFF\xD800x\r\n\U0001F600\r\n[Font]\r\nSize=14\r\n") + "A"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

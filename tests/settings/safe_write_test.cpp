@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <functional>
 
 #include "PrivateProfile.h"
 #include "TempDir.h"
@@ -110,17 +115,145 @@ TEST(SafeWrite, DanglingSymlinkCreatesItsTargetAndALoopFails) {
 
 TEST(SafeWrite, KeepsTheOldModeAndGivesANewFileTheUmaskDefault) {
   TempDir dir;
-  const std::string old = dir.File("old.ini");
-  WriteBytes(old, "[Font]\n");
-  ASSERT_EQ(::chmod(old.c_str(), 0604), 0);
   const mode_t savedMask = ::umask(027);
-  const bool oldWritten = vcl::WritePrivateProfileStringA("Font", "Size", "14", old);
+  // Root may replace a file that is read-only, as it may write it.
+  for (mode_t mode : {0604, 0444, 04755}) {
+    const std::string old = dir.File("old.ini");
+    WriteBytes(old, "[Font]\n");
+    ASSERT_EQ(::chmod(old.c_str(), mode), 0);
+    EXPECT_TRUE(vcl::WritePrivateProfileStringA("Font", "Size", "14", old)) << std::oct << mode;
+    EXPECT_EQ(ModeOf(old), mode);
+  }
   const bool newWritten = vcl::WritePrivateProfileStringA("Font", "Size", "14", dir.File("new.ini"));
   ::umask(savedMask);
-  ASSERT_TRUE(oldWritten);
   ASSERT_TRUE(newWritten);
-  EXPECT_EQ(ModeOf(old), 0604u);
   EXPECT_EQ(ModeOf(dir.File("new.ini")), 0640u);
+}
+
+TEST(SafeWrite, KeepsTheOldOwnerAndGroup) {
+  TempDir dir;
+  const std::string path = dir.File("Zormi.ini");
+  WriteBytes(path, "[Font]\n");
+  ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 02640), 0);
+  ASSERT_TRUE(vcl::WritePrivateProfileStringA("Font", "Size", "14", path));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4242u);
+  EXPECT_EQ(st.st_gid, 4343u);
+  EXPECT_EQ(st.st_mode & 07777, 02640u);
+  EXPECT_EQ(ReadBytes(path), "[Font]\nSize=14\r\n");
+}
+
+constexpr uid_t kUser = 4242;  // a user that no file of the system belongs to
+
+// The exit status of body run in a child process as kUser (group kUser, no other groups).
+int RunAsUser(const std::function<bool()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const gid_t groups[] = {kUser};
+    const bool dropped = ::setgroups(1, groups) == 0 && ::setresgid(kUser, kUser, kUser) == 0 &&
+                         ::setresuid(kUser, kUser, kUser) == 0;
+    ::_exit(!dropped ? 2 : body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SafeWrite, FileTheUserCouldNotOpenForWritingIsNotReplaced) {
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const std::string app = dir.File("app");
+  fs::create_directory(app);
+  ASSERT_EQ(::chown(app.c_str(), kUser, kUser), 0);  // the user may rename within it
+  const std::string path = app + "/Zormi.ini";
+  struct Case {
+    uid_t owner;
+    mode_t mode;
+    bool written;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {kUser, 0444, false},
+      {kUser, 0644, true},
+      {0,     0644, false},
+      {0,     0666, true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    WriteBytes(path, "[Font]\nSize=8\n");
+    ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    const int status = RunAsUser([&] { return vcl::WritePrivateProfileStringA("Font", "Size", "14", path); });
+    EXPECT_EQ(status, c.written ? 0 : 1) << "owner " << c.owner << " mode " << std::oct << c.mode;
+    EXPECT_EQ(ReadBytes(path), c.written ? "[Font]\nSize=14\n" : "[Font]\nSize=8\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(app), fs::directory_iterator()), 1);
+  }
+}
+
+TEST(SafeWrite, RemovesTheTemporariesOfKilledSavesOnly) {
+  TempDir dir;
+  const std::string path = dir.File("Zormi.ini");
+  WriteBytes(path, "[Font]\n");
+  struct Entry {
+    const char* name;
+    const char* bytes;  // nullptr: a directory
+    bool kept;
+  };
+  // clang-format off
+  const Entry entries[] = {
+      {".Zormi.ini.aB3xY9",  "[Font]\nSize=9\n", false},  // a save killed before its rename
+      {".Zormi.ini.old000",  "",                 false},  // empty, and long past its creation
+      {".Zormi.ini.new000",  "",                 true},   // empty: perhaps a save not yet locked
+      {".Zormi.ini.locked",  "[Font]\n",         true},   // a save in progress holds it
+      {".Zormi.ini.dir000",  nullptr,            true},
+      {".Zormi.ini.bak",     "x",                true},
+      {".Zormi.ini.abc1234", "x",                true},
+      {".Zormi.ini.ab-123",  "x",                true},
+      {".Other.ini.abcdef",  "x",                true},
+  };
+  // clang-format on
+  std::set<std::string> kept{"Zormi.ini", ".Zormi.ini.link00"};
+  for (const Entry& e : entries) {
+    if (e.bytes) {
+      WriteBytes(dir.File(e.name), e.bytes);
+    } else {
+      fs::create_directory(dir.File(e.name));
+    }
+    if (e.kept) kept.insert(e.name);
+  }
+  fs::create_symlink("Zormi.ini", dir.File(".Zormi.ini.link00"));
+  const timespec longAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.File(".Zormi.ini.old000").c_str(), longAgo, 0), 0);
+  const int locked = ::open(dir.File(".Zormi.ini.locked").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+
+  EXPECT_TRUE(vcl::WritePrivateProfileStringA("Font", "Size", "14", path));
+  ::close(locked);
+  EXPECT_EQ(dir.Entries(), kept);
+  EXPECT_EQ(ReadBytes(path), "[Font]\nSize=14\r\n");
+}
+
+// Every path of a directory 4078 to 4085 characters long leaves room for Zormi.ini but not for the
+// temporary's longer name beside it.
+TEST(SafeWrite, DirectoryPathNearTheLimit) {
+  TempDir dir;
+  for (std::size_t length = 4078; length <= 4085; ++length) {
+    std::string deep = dir.Path().string() + "/" + std::to_string(length);
+    while (deep.size() + 1 < length) {
+      std::size_t part = std::min<std::size_t>(200, length - deep.size() - 1);
+      if (length - deep.size() - 1 - part == 1) --part;  // leave no room too small for a name
+      deep += "/" + std::string(part, 'd');
+    }
+    ASSERT_EQ(deep.size(), length);
+    fs::create_directories(deep);
+    const std::string path = deep + "/Zormi.ini";
+    EXPECT_TRUE(vcl::WritePrivateProfileStringA("Font", "Size", "14", path)) << length;
+    EXPECT_TRUE(vcl::WritePrivateProfileStringA("Font", "Name", "Arial", path)) << length;
+    EXPECT_EQ(vcl::GetPrivateProfileStringA("Font", "Size", "", 2048, path), "14") << length;
+    EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 1) << length;
+  }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <csignal>
-#include <functional>
+#endif
 
 #include "TempDir.h"
 
@@ -267,6 +269,7 @@ TEST(Settings, SaveRaisesOnTheFirstKeyWhenTheFileCannotBeWritten) {
 
 // The file-size limit lets the first three keys through and stops the fourth part way, as a disk that
 // fills up during the save would.
+#ifndef _WIN32  // a file-size limit stands in for a full disk, and Windows has none
 TEST(Settings, SaveStopsAtTheFailingKeyAndLeavesTheFileAsAfterTheLastWrite) {
   TempDir dir;
   const std::string path = dir.File("Zormi.ini");
@@ -302,5 +305,6 @@ TEST(Settings, SaveStopsAtTheFailingKeyAndLeavesTheFileAsAfterTheLastWrite) {
   EXPECT_EQ(ReadBytes(path), afterThree);
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"Zormi.ini"});
 }
+#endif
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A main window with its own settings file and the message box, beep and error box replaced by
-// recorders; helpers that drive its live menu and the modal boxes it opens.
+// recorders; running its menu's commands.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@
 #include "Application.h"
 #include "ExePath.h"
 #include "MainWin.h"
+#include "QtDrive.h"
+#include "QtImpl.h"
 #include "WinUser.h"
 
 namespace ui_testing {
@@ -43,8 +45,8 @@ class TWindow {
         });
     win::SetMessageBeepHook([this](win::UINT type) { calls.push_back("beep " + std::to_string(type)); });
     vcl::SetErrorBoxHook([this](const std::string& text, const std::string&) { errors.push_back(text); });
-    const auto show = form.Canvas.OnChange;
-    form.Canvas.OnChange = [this, show](const QRect& area) {
+    const auto show = form.Canvas.Impl().OnChange;
+    form.Canvas.Impl().OnChange = [this, show](const QRect& area) {
       if (!painting_) ++drawn;
       if (show) show(area);
     };
@@ -63,7 +65,7 @@ class TWindow {
   }
 
   QString IniPath() const { return dir.filePath("Zormi.ini"); }
-  QWidget* Widget() const { return form.Handle(); }
+  QWidget* Widget() const { return form.Impl().Window(); }
 
   void Show() {
     form.Show();
@@ -93,68 +95,12 @@ class TWindow {
   bool painting_ = false;
 };
 
-// Runs drive on the popup menu once it is open; whatever popup is left open afterwards is closed, so
-// a failed expectation cannot hang the run.
-inline void WhenMenuOpen(const std::function<void(QMenu*)>& drive) {
-  QTimer::singleShot(0, [drive] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr)
-      ADD_FAILURE() << "no popup menu";
-    else
-      drive(menu);
-    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  });
-}
-
-// The action by this name among the menu's own actions, or nullptr.
-inline QAction* MenuAction(QMenu* menu, const QString& name) {
-  for (QAction* action : menu->actions())
-    if (action->objectName() == name) return action;
-  ADD_FAILURE() << "no menu item " << name.toStdString();
-  return nullptr;
-}
-
-// Opens each submenu on the path and clicks its last item, as a user does.
-inline void ClickMenuPath(QMenu* menu, const QStringList& path) {
-  for (const QString& name : path) {
-    QAction* action = MenuAction(menu, name);
-    if (action == nullptr) return;
-    if (action->menu() == nullptr) {
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-      return;
-    }
-    menu->setActiveAction(action);
-    menu = action->menu();
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
-      ADD_FAILURE() << "submenu " << name.toStdString() << " did not open";
-      return;
-    }
-  }
-}
-
-// Runs drive on the next modal box once it is up, however many event loops open before it; a box
-// still open afterwards is rejected, so a failed expectation cannot hang the run.
-inline void WhenModalOpen(const std::function<void(QWidget*)>& drive, int triesLeft = 300) {
-  QTimer::singleShot(10, [drive, triesLeft] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible()) {
-      if (triesLeft > 0)
-        WhenModalOpen(drive, triesLeft - 1);
-      else
-        ADD_FAILURE() << "no modal box opened";
-      return;
-    }
-    drive(modal);
-    if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
-  });
-}
-
 // Chooses the item at path in the menu opened by a right click and, when drive is given, drives
 // the modal box that the item opens. Returns once the item's handler has run.
 inline void RunCommand(TWindow& w, const QStringList& path, const std::function<void(QWidget*)>& drive = {}) {
-  WhenMenuOpen([path, drive](QMenu* menu) {
-    if (drive) WhenModalOpen(drive);
-    ClickMenuPath(menu, path);
+  qt_testing::WhenMenuOpen([path, drive](QMenu* menu) {
+    if (drive) qt_testing::WhenModalOpen(drive);
+    qt_testing::ClickMenuPath(menu, path);
   });
   w.RightClick();
 }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
+#include "Boards.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -95,7 +96,7 @@ TEST(Window, AHugeNumberIsCutAtItsCellsEdges) {
   TWindow w("[Font]\r\nSize=90\r\nBold=1\r\nColor=16711680\r\n");
   w.Show();
   for (const auto& [col, row] : {std::pair{1, 1}, {2, 3}, {4, 3}, {3, 4}}) {
-    const QImage before = w.form.Canvas.Image();
+    const QImage before = w.form.Canvas.Impl().Image;
     w.form.DrawCell(static_cast<core::TCellIndex>(col), static_cast<core::TCellIndex>(row));
     const QImage after = w.Screen();
     const QRect cell((col - 1) * 50, (row - 1) * 50, 50, 50);
@@ -118,7 +119,7 @@ TEST(Window, DrawingReachesTheScreenAtOnceAndAPaintEventRedrawsTheBoard) {
   w.Show();
   const QImage solved = w.Screen();
   w.form.NewGame(&w.form);  // no return to the event loop in between
-  EXPECT_EQ(w.Screen(), w.form.Canvas.Image());
+  EXPECT_EQ(w.Screen(), w.form.Canvas.Impl().Image);
   EXPECT_NE(w.Screen(), solved);
   EXPECT_FALSE(Board.IsSolved());
 
@@ -141,21 +142,21 @@ TEST(Window, AClickOnTile15SlidesItIntoTheGap) {
   EXPECT_TRUE(w.calls.empty());  // no question before the first new game
 }
 
-struct ClickCase {
+struct TClickCase {
   const char* name;
   int px, py, rx, ry;
   Qt::MouseButton button;
   bool moves;
-  friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const TClickCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class Click : public ::testing::TestWithParam<ClickCase> {};
+class Click : public ::testing::TestWithParam<TClickCase> {};
 
 TEST_P(Click, MovesOnlyOnAReleaseInThePressedTile) {
-  const ClickCase& c = GetParam();
+  const TClickCase& c = GetParam();
   TWindow w;
   w.Show();
-  if (c.button == Qt::RightButton) ui_testing::WhenMenuOpen([](QMenu*) {});  // the release opens the menu
+  if (c.button == Qt::RightButton) qt_testing::WhenMenuOpen([](QMenu*) {});  // the release opens the menu
   QTest::mousePress(w.Widget(), c.button, {}, QPoint(c.px, c.py));
   QTest::mouseRelease(w.Widget(), c.button, {}, QPoint(c.rx, c.ry));
   EXPECT_EQ(Board.At(4, 4) != 0, c.moves);
@@ -163,27 +164,27 @@ TEST_P(Click, MovesOnlyOnAReleaseInThePressedTile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Window, Click,
-    ::testing::Values(ClickCase{"Tile15", 120, 185, 120, 185, Qt::LeftButton, true},
-                      ClickCase{"ReleaseOnTheSharedEdge", 149, 185, 150, 185, Qt::LeftButton, true},
+    ::testing::Values(TClickCase{"Tile15", 120, 185, 120, 185, Qt::LeftButton, true},
+                      TClickCase{"ReleaseOnTheSharedEdge", 149, 185, 150, 185, Qt::LeftButton, true},
                       // x = 150 is column 3's (tile 15), not the gap's
-                      ClickCase{"PressOnTheSharedEdge", 150, 185, 150, 185, Qt::LeftButton, true},
-                      ClickCase{"ReleaseOffTheTile", 120, 185, 120, 140, Qt::LeftButton, false},
-                      ClickCase{"ReleaseOnTheNextCell", 120, 185, 151, 185, Qt::LeftButton, false},
-                      ClickCase{"RightButton", 120, 185, 120, 185, Qt::RightButton, false},
-                      ClickCase{"MiddleButton", 120, 185, 120, 185, Qt::MiddleButton, false},
-                      ClickCase{"TheGap", 175, 185, 175, 185, Qt::LeftButton, false}),
+                      TClickCase{"PressOnTheSharedEdge", 150, 185, 150, 185, Qt::LeftButton, true},
+                      TClickCase{"ReleaseOffTheTile", 120, 185, 120, 140, Qt::LeftButton, false},
+                      TClickCase{"ReleaseOnTheNextCell", 120, 185, 151, 185, Qt::LeftButton, false},
+                      TClickCase{"RightButton", 120, 185, 120, 185, Qt::RightButton, false},
+                      TClickCase{"MiddleButton", 120, 185, 120, 185, Qt::MiddleButton, false},
+                      TClickCase{"TheGap", 175, 185, 175, 185, Qt::LeftButton, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct PressCase {
+struct TPressCase {
   double x, y;
   int col, row;
-  friend void PrintTo(const PressCase& c, std::ostream* os) { *os << c.x << "," << c.y; }
+  friend void PrintTo(const TPressCase& c, std::ostream* os) { *os << c.x << "," << c.y; }
 };
 
-class Press : public ::testing::TestWithParam<PressCase> {};
+class Press : public ::testing::TestWithParam<TPressCase> {};
 
 TEST_P(Press, RecordsTheCellUnderTheFlooredPoint) {
-  const PressCase& c = GetParam();
+  const TPressCase& c = GetParam();
   TWindow w;
   w.Show();
   const QPointF local(c.x, c.y);
@@ -195,10 +196,10 @@ TEST_P(Press, RecordsTheCellUnderTheFlooredPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, Press,
-                         ::testing::Values(PressCase{0, 0, 1, 1}, PressCase{50, 50, 1, 1},
-                                           PressCase{50.9, 50.9, 1, 1}, PressCase{51, 50, 2, 1},
-                                           PressCase{50, 51, 1, 2}, PressCase{150, 150, 3, 3},
-                                           PressCase{199.5, 199.5, 4, 4}));
+                         ::testing::Values(TPressCase{0, 0, 1, 1}, TPressCase{50, 50, 1, 1},
+                                           TPressCase{50.9, 50.9, 1, 1}, TPressCase{51, 50, 2, 1},
+                                           TPressCase{50, 51, 1, 2}, TPressCase{150, 150, 3, 3},
+                                           TPressCase{199.5, 199.5, 4, 4}));
 
 TEST(Window, ADoubleClickIsAPress) {
   TWindow w;
@@ -219,13 +220,13 @@ struct TFakeMenu : vcl::TContextMenu {
   void Popup(int x, int y) override {
     calls.push_back("popup " + std::to_string(x) + "," + std::to_string(y));
   }
-  bool IsShortCut(int key, Qt::KeyboardModifiers) override {
-    calls.push_back("key " + std::to_string(key));
-    return key == Qt::Key_F5;
+  bool IsShortCut(vcl::TShortCut key) override {
+    calls.push_back("key " + vcl::ShortCutToText(key));
+    return key == 116;
   }
 };
 
-TEST(Window, TheRightButtonAndTheMenuKeyOpenTheMenuAndKeysGoToItsShortcuts) {
+TEST(Window, TheRightButtonTheMenuKeyAndShiftF10OpenTheMenuAndKeysGoToItsShortcuts) {
   TWindow w;
   TFakeMenu menu;
   w.form.SetPopupMenu(&menu);
@@ -237,10 +238,10 @@ TEST(Window, TheRightButtonAndTheMenuKeyOpenTheMenuAndKeysGoToItsShortcuts) {
   QTest::mouseRelease(w.Widget(), Qt::RightButton, {}, QPoint(120, 185));
   QTest::keyClick(w.Widget(), Qt::Key_F5);
   QTest::keyClick(w.Widget()->windowHandle(), Qt::Key_Menu);
+  QTest::keyClick(w.Widget()->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
   const auto xy = [](QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
-  EXPECT_EQ(menu.calls,
-            (std::vector<std::string>{"popup " + xy(at), "key " + std::to_string(Qt::Key_F5),
-                                      "key " + std::to_string(Qt::Key_Menu), "popup " + xy(corner)}));
+  EXPECT_EQ(menu.calls, (std::vector<std::string>{"popup " + xy(at), "key F5", "popup " + xy(corner),
+                                                  "key Shift+F10", "popup " + xy(corner)}));
   EXPECT_EQ(Board.At(4, 4), 0);  // the right click moved nothing
   w.form.SetPopupMenu(nullptr);
 }
@@ -249,9 +250,7 @@ TEST(Window, CompletingTheOrderAsksOnceAndNoLeavesTheGameOver) {
   TWindow w;
   w.Show();
   w.form.NewGame(&w.form);
-  Board.ResetBoard();
-  Board.Set(4, 4, 15);
-  Board.Set(3, 4, 0);
+  core::testing::ArrangeOneMoveFromSolved(Board);
   QTest::mouseClick(w.Widget(), Qt::LeftButton, {}, QPoint(175, 185));
   ASSERT_TRUE(Board.IsSolved());
   EXPECT_EQ(w.calls,
@@ -269,14 +268,12 @@ TEST(Window, YesDealsANewGame) {
   w.answer = win::IDYES;
   w.Show();
   w.form.NewGame(&w.form);
-  Board.ResetBoard();
-  Board.Set(4, 4, 15);
-  Board.Set(3, 4, 0);
+  core::testing::ArrangeOneMoveFromSolved(Board);
   QTest::mouseClick(w.Widget(), Qt::LeftButton, {}, QPoint(175, 185));
   EXPECT_EQ(w.calls.size(), 2u);
   EXPECT_FALSE(w.form.GameOver);
   EXPECT_FALSE(Board.IsSolved());
-  EXPECT_EQ(w.Screen(), w.form.Canvas.Image());
+  EXPECT_EQ(w.Screen(), w.form.Canvas.Impl().Image);
 }
 
 TEST(Window, StartUpLoadsTheLookAndSizesTheFixedWindow) {
@@ -284,8 +281,8 @@ TEST(Window, StartUpLoadsTheLookAndSizesTheFixedWindow) {
   w.form.PressedCol = 2;
   w.form.PressedRow = 3;
   w.form.GameOver = false;
-  Board.Set(1, 1, 0);
-  Board.Set(4, 4, 1);
+  core::testing::TBoardAccess::Set(Board, 1, 1, 0);
+  core::testing::TBoardAccess::Set(Board, 4, 4, 1);
   w.Show();
   EXPECT_TRUE(Board.IsSolved());
   EXPECT_EQ(Board.At(4, 4), 0);
@@ -345,32 +342,32 @@ TEST(Window, AnErrorAtStartUpStillShowsTheWindow) {
   EXPECT_EQ(w.errors, (std::vector<std::string>{"Start-up failed."}));
 }
 
-struct LightCase {
+struct TLightCase {
   vcl::TColor in, out;
-  friend void PrintTo(const LightCase& c, std::ostream* os) { *os << std::hex << c.in; }
+  friend void PrintTo(const TLightCase& c, std::ostream* os) { *os << std::hex << c.in; }
 };
 
-class Lighten : public ::testing::TestWithParam<LightCase> {};
+class Lighten : public ::testing::TestWithParam<TLightCase> {};
 
 TEST_P(Lighten, GivesTheLitEdgeColour) { EXPECT_EQ(LightenColor(GetParam().in), GetParam().out); }
 
 using vcl::RGBColor;
 INSTANTIATE_TEST_SUITE_P(Window, Lighten,
-                         ::testing::Values(LightCase{RGBColor(192, 192, 192), RGBColor(255, 255, 255)},
-                                           LightCase{RGBColor(128, 0, 0), RGBColor(255, 0, 0)},
-                                           LightCase{RGBColor(0, 128, 128), RGBColor(0, 255, 255)},
-                                           LightCase{RGBColor(128, 128, 128), RGBColor(255, 255, 255)},
-                                           LightCase{vcl::clBlack, vcl::clBlack},
-                                           LightCase{RGBColor(1, 2, 3), RGBColor(128, 129, 130)},
-                                           LightCase{RGBColor(255, 255, 0), vcl::clBtnHighlight},
-                                           LightCase{RGBColor(0, 0, 255), vcl::clBtnHighlight},
-                                           LightCase{vcl::clBtnFace, RGBColor(255, 255, 255)},
-                                           LightCase{vcl::clBtnHighlight, vcl::clBtnHighlight},
-                                           LightCase{
+                         ::testing::Values(TLightCase{RGBColor(192, 192, 192), RGBColor(255, 255, 255)},
+                                           TLightCase{RGBColor(128, 0, 0), RGBColor(255, 0, 0)},
+                                           TLightCase{RGBColor(0, 128, 128), RGBColor(0, 255, 255)},
+                                           TLightCase{RGBColor(128, 128, 128), RGBColor(255, 255, 255)},
+                                           TLightCase{vcl::clBlack, vcl::clBlack},
+                                           TLightCase{RGBColor(1, 2, 3), RGBColor(128, 129, 130)},
+                                           TLightCase{RGBColor(255, 255, 0), vcl::clBtnHighlight},
+                                           TLightCase{RGBColor(0, 0, 255), vcl::clBtnHighlight},
+                                           TLightCase{vcl::clBtnFace, RGBColor(255, 255, 255)},
+                                           TLightCase{vcl::clBtnHighlight, vcl::clBtnHighlight},
+                                           TLightCase{
                                                vcl::SystemColor(16),
                                                RGBColor(255, 255, 255)},  // button shadow (128, 128, 128)
                                            // between 129 and 254, other than 192: halfway to 255, rounded up
-                                           LightCase{RGBColor(129, 200, 254), RGBColor(192, 228, 255)},
-                                           LightCase{RGBColor(191, 193, 253), RGBColor(223, 224, 254)}));
+                                           TLightCase{RGBColor(129, 200, 254), RGBColor(192, 228, 255)},
+                                           TLightCase{RGBColor(191, 193, 253), RGBColor(223, 224, 254)}));
 
 }  // namespace

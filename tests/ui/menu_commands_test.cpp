@@ -13,50 +13,26 @@
 #include <array>
 #include <functional>
 
+#include "Boards.h"
 #include "WindowFixture.h"
 
 namespace {
 
+using qt_testing::WhenMenuOpen;
+using qt_testing::WhenModalOpen;
 using ui_testing::IniKeys;
 using ui_testing::RunCommand;
 using ui_testing::TWindow;
-using ui_testing::WhenMenuOpen;
-using ui_testing::WhenModalOpen;
 
 constexpr QRgb Grey = 0xFFC0C0C0, White = 0xFFFFFFFF;
 
-template <typename T>
-T* Child(QWidget* dialog, const char* name) {
-  T* child = dialog->findChild<T*>(name);
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
+using qt_testing::Child;
+using qt_testing::Click;
+using qt_testing::SetSpinRGB;
+using qt_testing::SpinRGB;
 
-void Click(QWidget* dialog, const char* name) {
-  if (auto* button = Child<QAbstractButton>(dialog, name)) button->click();
-}
-
-vcl::TRGB SpinRGB(QWidget* d) {
-  const auto value = [d](const char* name) {
-    const auto* box = Child<QSpinBox>(d, name);
-    return static_cast<std::uint8_t>(box ? box->value() : -1);
-  };
-  return {value("red"), value("green"), value("blue")};
-}
-
-void SetSpinRGB(QWidget* d, vcl::TRGB c) {
-  Child<QSpinBox>(d, "red")->setValue(c.r);
-  Child<QSpinBox>(d, "green")->setValue(c.g);
-  Child<QSpinBox>(d, "blue")->setValue(c.b);
-}
-
-void SelectText(QComboBox* box, const char* text) { box->setCurrentIndex(box->findText(text)); }
-
-bool DialogExists(const char* objectName) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == objectName) return true;
-  return false;
-}
+// Picks by value, so the choice holds in any language.
+void SelectData(QComboBox* box, int value) { box->setCurrentIndex(box->findData(value)); }
 
 // True when the icon shows something at the menu's 20 x 20.
 bool Drawn(const QIcon& icon) {
@@ -77,7 +53,7 @@ void Describe(QMenu* menu, std::vector<std::string>& rows, const std::string& in
     rows.push_back(indent + action->objectName().toStdString() + " | " + action->text().toStdString() +
                    (Drawn(action->icon()) ? " | icon" : " | no icon"));
     if (QMenu* sub = action->menu()) {
-      ui_testing::ClickMenuPath(menu, {action->objectName()});
+      qt_testing::ClickMenuPath(menu, {action->objectName()});
       if (!sub->isVisible()) return;  // ClickMenuPath reported it
       Describe(sub, rows, indent + "  ");
     }
@@ -102,9 +78,9 @@ TEST(Menu, OpensAtThePointerWithItsItemsInOrderTheirIconsAndKeys) {
   TWindow w;
   w.Show();
   // Start-up builds neither the Qt menu nor a dialog.
-  EXPECT_FALSE(w.form.PopupMenu.MenuBuilt());
-  EXPECT_FALSE(DialogExists("fontDialog"));
-  EXPECT_FALSE(DialogExists("colorDialog"));
+  EXPECT_FALSE((w.form.PopupMenu.Impl().Menu != nullptr));
+  EXPECT_FALSE(qt_testing::TopLevelExists("fontDialog"));
+  EXPECT_FALSE(qt_testing::TopLevelExists("colorDialog"));
 
   std::vector<std::string> rows;
   QPoint shownAt;
@@ -115,7 +91,7 @@ TEST(Menu, OpensAtThePointerWithItsItemsInOrderTheirIconsAndKeys) {
     Describe(menu, rows);
   });
   w.RightClick(QPoint(120, 30));
-  EXPECT_EQ(shown, w.form.PopupMenu.Menu());
+  EXPECT_EQ(shown, vcl::NativeMenu(w.form.PopupMenu));
   EXPECT_EQ(shownAt, w.Widget()->mapToGlobal(QPoint(120, 30)));
   EXPECT_EQ(rows, (std::vector<std::string>{"N2 | Новая игра\tF5 | icon", "N1 | &Настройка | icon",
                                             "  N9 | Шрифт... | icon", "  N8 | Цвет фона... | icon",
@@ -135,7 +111,7 @@ TEST(Keys, F5DealsAtAnyTimeAndEscClosesAndSaves) {
   EXPECT_FALSE(w.form.GameOver);
   EXPECT_FALSE(Board.IsSolved());
   EXPECT_NE(w.Screen(), solved);
-  EXPECT_EQ(w.Screen(), w.form.Canvas.Image());
+  EXPECT_EQ(w.Screen(), w.form.Canvas.Impl().Image);
   // In the middle of a game it deals again, without asking.
   const auto first = Cells();
   w.Key(Qt::Key_F5);
@@ -143,7 +119,7 @@ TEST(Keys, F5DealsAtAnyTimeAndEscClosesAndSaves) {
   EXPECT_FALSE(w.form.GameOver);
   EXPECT_TRUE(w.calls.empty());
   // The keys need only the items, not the Qt menu.
-  EXPECT_FALSE(w.form.PopupMenu.MenuBuilt());
+  EXPECT_FALSE((w.form.PopupMenu.Impl().Menu != nullptr));
 
   ASSERT_FALSE(QFile::exists(w.IniPath()));
   w.Key(Qt::Key_Escape);
@@ -166,7 +142,7 @@ TEST(Keys, NewGameInTheMenuDeals) {
   RunCommand(w, {"N2"});
   EXPECT_FALSE(w.form.GameOver);
   EXPECT_FALSE(Board.IsSolved());
-  EXPECT_EQ(w.Screen(), w.form.Canvas.Image());
+  EXPECT_EQ(w.Screen(), w.form.Canvas.Impl().Image);
 }
 
 // A look other than the default, with a font face that is installed.
@@ -188,7 +164,7 @@ TEST(Commands, CancelChangesAndDrawsNothing) {
          Child<QListWidget>(d, "style")->setCurrentRow(3);
          Child<QLineEdit>(d, "size")->setText("20");
          Child<QCheckBox>(d, "underline")->setChecked(true);
-         SelectText(Child<QComboBox>(d, "color"), "Red");
+         SelectData(Child<QComboBox>(d, "color"), vcl::RGBColor(255, 0, 0));
        }},
       {"gap colour",
        {"N1", "N8"},
@@ -207,7 +183,7 @@ TEST(Commands, CancelChangesAndDrawsNothing) {
     SCOPED_TRACE(c.name);
     TWindow w(kLook);
     w.Show();
-    const QImage before = w.form.Canvas.Image();
+    const QImage before = w.form.Canvas.Impl().Image;
     const vcl::TFont font = w.form.NumberFont;
     const vcl::TColor bk = w.form.BkColor, block = w.form.BlockColor, light = w.form.LightColor;
     bool opened = false;
@@ -222,7 +198,7 @@ TEST(Commands, CancelChangesAndDrawsNothing) {
     EXPECT_EQ(w.form.BlockColor, block);
     EXPECT_EQ(w.form.LightColor, light);
     EXPECT_EQ(w.drawn, 0);
-    EXPECT_EQ(w.form.Canvas.Image(), before);
+    EXPECT_EQ(w.form.Canvas.Impl().Image, before);
     EXPECT_EQ(w.Screen(), before);
     for (const auto& slot : w.form.ColorDlg.CustomColors()) EXPECT_FALSE(slot.has_value());
     EXPECT_EQ(FileText(w.IniPath()), kLook);
@@ -245,22 +221,23 @@ TEST(Commands, FontOkStartsOnTheNumbersFontAndTakesAllOfTheChoice) {
   struct {
     QString family, size;
     int style = -1;
-    QString colour;
+    int colour = -1;
   } started;
   RunCommand(w, {"N1", "N9"}, [&](QWidget* d) {
     started = {Child<QListWidget>(d, "family")->currentItem()->text(), Child<QLineEdit>(d, "size")->text(),
-               Child<QListWidget>(d, "style")->currentRow(), Child<QComboBox>(d, "color")->currentText()};
+               Child<QListWidget>(d, "style")->currentRow(),
+               Child<QComboBox>(d, "color")->currentData().toInt()};
     Child<QListWidget>(d, "style")->setCurrentRow(2);  // bold
     Child<QLineEdit>(d, "size")->setText("14");
     Child<QCheckBox>(d, "underline")->setChecked(true);
-    SelectText(Child<QComboBox>(d, "color"), "Red");
-    SelectText(Child<QComboBox>(d, "script"), "Cyrillic");
+    SelectData(Child<QComboBox>(d, "color"), vcl::RGBColor(255, 0, 0));
+    SelectData(Child<QComboBox>(d, "script"), vcl::RUSSIAN_CHARSET);
     Click(d, "ok");
   });
   EXPECT_EQ(started.family, "DejaVu Sans");
   EXPECT_EQ(started.size, "12");
-  EXPECT_EQ(started.style, 1);  // italic
-  EXPECT_EQ(started.colour, "Navy");
+  EXPECT_EQ(started.style, 1);                          // italic
+  EXPECT_EQ(started.colour, vcl::RGBColor(0, 0, 128));  // navy
 
   const vcl::TFont& f = w.form.NumberFont;
   EXPECT_EQ(f.Name(), "DejaVu Sans");
@@ -270,7 +247,7 @@ TEST(Commands, FontOkStartsOnTheNumbersFontAndTakesAllOfTheChoice) {
   EXPECT_EQ(f.Charset, vcl::RUSSIAN_CHARSET);
   // Redrawn at once in the new font; the colours, the board and the file stay as they were.
   const QImage after = w.Screen();
-  EXPECT_EQ(after, w.form.Canvas.Image());
+  EXPECT_EQ(after, w.form.Canvas.Impl().Image);
   EXPECT_GT(CountPixels(after, cell1, 0xFFFF0000), 0);
   EXPECT_EQ(CountPixels(after, cell1, 0xFF000080), 0);
   EXPECT_EQ(w.form.BlockColor, vcl::RGBColor(128, 128, 0));
@@ -403,9 +380,7 @@ TEST(Keys, F5CannotDealWhileTheEndOfGameQuestionIsUp) {
   w.Show();
   w.Key(Qt::Key_F5);
   ASSERT_FALSE(w.form.GameOver);
-  Board.ResetBoard();  // one move from the end: tile 15 beside the gap
-  Board.Set(4, 4, 15);
-  Board.Set(3, 4, 0);
+  core::testing::ArrangeOneMoveFromSolved(Board);
   QString asked;
   bool solvedWhileUp = false;
   WhenModalOpen([&](QWidget* modal) {
@@ -429,9 +404,19 @@ struct TLimitCase {
 };
 
 TEST(FontDialog, OkTakesOnlySizesWithinItsLimits) {
-  const TLimitCase cases[] = {{0, 0, 1, true},    {0, 0, 999, true}, {6, 20, 5, false},
-                              {6, 20, 6, true},   {6, 20, 20, true}, {6, 20, 21, false},
-                              {0, 20, 21, false}, {6, 0, 500, true}, {6, 0, -1, false}};
+  // clang-format off
+  const TLimitCase cases[] = {
+      {0, 0,  1,   true},
+      {0, 0,  999, true},
+      {6, 20, 5,   false},
+      {6, 20, 6,   true},
+      {6, 20, 20,  true},
+      {6, 20, 21,  false},
+      {0, 20, 21,  false},
+      {6, 0,  500, true},
+      {6, 0,  -1,  false},
+  };
+  // clang-format on
   for (const TLimitCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + ": " + std::to_string(c.size));
     vcl::TFontDialog dlg;
@@ -446,6 +431,42 @@ TEST(FontDialog, OkTakesOnlySizesWithinItsLimits) {
     EXPECT_EQ(dlg.Execute(), c.accepted);
     EXPECT_EQ(closedByOk, c.accepted);
     EXPECT_EQ(dlg.Font.Size(), c.accepted ? c.size : 8);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// As under no window manager: no window is active when the dialogs open and close. (That closing
+// them does not end the program shows only in a running program: the headless end-to-end test.)
+TEST(Commands, DialogsBelongToTheWindowWithNoActiveWindow) {
+  TWindow w;
+  w.Show();
+  // clang-format off
+  const struct {
+    QStringList path;
+    std::function<void(QWidget*)> close;
+  } rows[] = {
+      {{"N1", "N9"}, [](QWidget* d) { Click(d, "ok"); }},
+      {{"N1", "N9"}, [](QWidget* d) { Click(d, "cancel"); }},
+      {{"N1", "N9"}, [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+      {{"N1", "N8"}, [](QWidget* d) { Click(d, "ok"); }},
+      {{"N1", "N7"}, [](QWidget* d) { Click(d, "cancel"); }},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path.join("/").toStdString());
+    QApplication::setActiveWindow(nullptr);
+    QWidget* owner = nullptr;
+    RunCommand(w, row.path, [&](QWidget* d) {
+      owner = d->parentWidget();
+      row.close(d);
+    });
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(owner, w.Widget());
+    EXPECT_TRUE(w.Widget()->isVisible());
   }
 }
 

@@ -24,11 +24,7 @@ QStringList FilesUnder(const QString& root) {
   return files;
 }
 
-void Press(QWidget* d, const char* name) {
-  auto* button = d->findChild<QAbstractButton*>(name);
-  ASSERT_NE(button, nullptr) << name;
-  button->click();
-}
+using qt_testing::Click;
 
 TEST(Run, WritesNoFileButTheSettingsFile) {
   ASSERT_FALSE(Home.isEmpty());
@@ -44,17 +40,17 @@ TEST(Run, WritesNoFileButTheSettingsFile) {
       auto* style = d->findChild<QListWidget*>("style");
       ASSERT_NE(style, nullptr);
       style->setCurrentRow(2);
-      Press(d, "ok");
+      Click(d, "ok");
     });
     for (const char* item : {"N8", "N7"})
       ui_testing::RunCommand(w, {"N1", item}, [](QWidget* d) {
         auto* red = d->findChild<QSpinBox*>("red");
         ASSERT_NE(red, nullptr);
         red->setValue(50);
-        Press(d, "add");
-        Press(d, "ok");
+        Click(d, "add");
+        Click(d, "ok");
       });
-    ui_testing::RunCommand(w, {"N1", "N9"}, [](QWidget* d) { Press(d, "cancel"); });
+    ui_testing::RunCommand(w, {"N1", "N9"}, [](QWidget* d) { Click(d, "cancel"); });
     ui_testing::RunCommand(w, {"N1", "N3"});
     ui_testing::RunCommand(w, {"N6"});
     EXPECT_FALSE(w.Widget()->isVisible());

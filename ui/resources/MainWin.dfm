@@ -13,7 +13,7 @@ object MainFrm: TMainFrm
   PopupMenu = PopupMenu
   Position = poScreenCenter
   Scaled = False
-  Icon = 'icons/zormi.ico'
+  Icon = 'icons/zormi.svg'
   OnClose = FormClose
   OnMouseDown = FormMouseDown
   OnMouseUp = FormMouseUp

@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
-#include "Canvas.h"
 #include "QtGraphics.h"
+#include "QtImpl.h"
 #include "WinUser.h"
 
 namespace {
@@ -21,13 +21,13 @@ struct Surface {
   vcl::TCanvas canvas;
   std::vector<QRect> changes;
   explicit Surface(int w = 60, int h = 60) {
-    canvas.SetSize(w, h, 1.0, White);
-    canvas.OnChange = [this](const QRect& r) { changes.push_back(r); };
+    canvas.Impl().SetSize(w, h, 1.0, White);
+    canvas.Impl().OnChange = [this](const QRect& r) { changes.push_back(r); };
   }
   // Every pixel whose colour is c.
   Pixels Of(vcl::TColor c) const {
     Pixels out;
-    const QImage& img = canvas.Image();
+    const QImage& img = canvas.Impl().Image;
     const QRgb want = vcl::ToQColor(c).rgb();
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x)
@@ -36,7 +36,7 @@ struct Surface {
   }
   Pixels NotWhite() const {
     Pixels out;
-    const QImage& img = canvas.Image();
+    const QImage& img = canvas.Impl().Image;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x)
         if (img.pixel(x, y) != qRgb(255, 255, 255)) out.insert({x, y});
@@ -102,17 +102,17 @@ TEST(Canvas, RectangleOutlinesOnTheInnerEdgesAndFillsTheInside) {
   EXPECT_EQ(thin.NotWhite(), Box(5, 5, 7, 7));
 }
 
-struct LineCase {
+struct TLineCase {
   const char* name;
   int x0, y0, x1, y1;
   Pixels drawn;
-  friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const TLineCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LineTo : public ::testing::TestWithParam<LineCase> {};
+class LineTo : public ::testing::TestWithParam<TLineCase> {};
 
 TEST_P(LineTo, DrawsUpToButNotIncludingTheEndPoint) {
-  const LineCase& c = GetParam();
+  const TLineCase& c = GetParam();
   Surface s;
   s.canvas.Pen.Color = Blue;
   s.canvas.MoveTo(c.x0, c.y0);
@@ -122,13 +122,13 @@ TEST_P(LineTo, DrawsUpToButNotIncludingTheEndPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, LineTo,
-                         ::testing::Values(LineCase{"Right", 10, 10, 15, 10, Box(10, 10, 15, 11)},
-                                           LineCase{"Left", 10, 10, 5, 10, Box(6, 10, 11, 11)},
-                                           LineCase{"Down", 10, 10, 10, 15, Box(10, 10, 11, 15)},
-                                           LineCase{"Up", 10, 10, 10, 5, Box(10, 6, 11, 11)},
-                                           LineCase{"Nowhere", 10, 10, 10, 10, {}},
-                                           LineCase{"Diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
-                                           LineCase{"OffTheSurface", -5, 20, 100, 20, Box(0, 20, 60, 21)}),
+                         ::testing::Values(TLineCase{"Right", 10, 10, 15, 10, Box(10, 10, 15, 11)},
+                                           TLineCase{"Left", 10, 10, 5, 10, Box(6, 10, 11, 11)},
+                                           TLineCase{"Down", 10, 10, 10, 15, Box(10, 10, 11, 15)},
+                                           TLineCase{"Up", 10, 10, 10, 5, Box(10, 6, 11, 11)},
+                                           TLineCase{"Nowhere", 10, 10, 10, 10, {}},
+                                           TLineCase{"Diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
+                                           TLineCase{"OffTheSurface", -5, 20, 100, 20, Box(0, 20, 60, 21)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Canvas, ConsecutiveLinesShareTheirCorner) {
@@ -191,12 +191,12 @@ TEST(DrawText, TakesCountBytesOrAllUpToTheZero) {
 
 TEST(Canvas, DrawsSharpAtTwiceTheScale) {
   vcl::TCanvas c;
-  c.SetSize(20, 20, 2.0, White);
-  ASSERT_EQ(c.Image().size(), QSize(40, 40));
+  c.Impl().SetSize(20, 20, 2.0, White);
+  ASSERT_EQ(c.Impl().Image.size(), QSize(40, 40));
   c.Pen.Color = Blue;
   c.MoveTo(2, 5);
   c.LineTo(8, 5);
-  const QImage& img = c.Image();
+  const QImage& img = c.Impl().Image;
   const QRgb blue = qRgb(0, 0, 255), white = qRgb(255, 255, 255);
   // One logical pixel is two device pixels, every one of them the full colour.
   for (int x = 4; x < 16; ++x) {

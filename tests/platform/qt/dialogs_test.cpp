@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -16,39 +18,32 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "Dialogs.h"
+#include "QtDrive.h"
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* dialog, const char* name) {
-  T* child = dialog->findChild<T*>(name);
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
-
-void Click(QWidget* dialog, const char* name) { Child<QAbstractButton>(dialog, name)->click(); }
+using qt_testing::Child;
+using qt_testing::Click;
+using qt_testing::SetSpinRGB;
+using qt_testing::SpinRGB;
 
 // Runs drive on the dialog once it is open; drive ends it with OK or Cancel.
-void WhenOpen(std::function<void(QDialog*)> drive) {
-  QTimer::singleShot(0, [drive] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
+void WhenOpen(const std::function<void(QDialog*)>& drive) {
+  qt_testing::WhenModalOpen([drive](QWidget* modal) {
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (dialog == nullptr)
       ADD_FAILURE() << "no modal dialog";
-      return;
-    }
-    drive(dialog);
-    if (dialog->isVisible()) dialog->reject();  // a failed expectation must not hang the run
+    else
+      drive(dialog);
   });
 }
 
-bool FontDialogExists() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "fontDialog") return true;
-  return false;
-}
+bool FontDialogExists() { return qt_testing::TopLevelExists("fontDialog"); }
 
 TEST(FontDialog, StartsOnTheClassicFontAndBuildsNothingBeforeItsFirstUse) {
   const vcl::TFontDialog dlg;
@@ -71,9 +66,9 @@ TEST(FontDialog, OkAnswersEveryChoice) {
     Child<QCheckBox>(d, "underline")->setChecked(true);
     Child<QCheckBox>(d, "strikeout")->setChecked(true);
     auto* color = Child<QComboBox>(d, "color");
-    color->setCurrentIndex(color->findText("Red"));
+    color->setCurrentIndex(color->findData(vcl::RGBColor(255, 0, 0)));  // by value: any language
     auto* script = Child<QComboBox>(d, "script");
-    script->setCurrentIndex(script->findText("Cyrillic"));
+    script->setCurrentIndex(script->findData(int{vcl::RUSSIAN_CHARSET}));
     Click(d, "ok");
   });
   ASSERT_TRUE(dlg.Execute());
@@ -144,8 +139,18 @@ TEST(FontDialog, AcceptsAnyWholeSizeAndRefusesText) {
     const char* typed;
     bool accepted;
     int size;
-  } rows[] = {{"0", true, 0},    {"-7", true, -7}, {"5000", true, 5000},      {" 9 ", true, 9},
-              {"abc", false, 8}, {"", false, 8},   {"99999999999", false, 8}, {"8.5", false, 8}};
+  } rows[] = {
+      // clang-format off
+      {"0",           true,  0},
+      {"-7",          true,  -7},
+      {"5000",        true,  5000},
+      {" 9 ",         true,  9},
+      {"abc",         false, 8},
+      {"",            false, 8},
+      {"99999999999", false, 8},
+      {"8.5",         false, 8},
+      // clang-format on
+  };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.typed);
     vcl::TFontDialog dlg;
@@ -181,15 +186,44 @@ TEST(FontDialog, RunsOverTheActiveWindowWithoutBelongingToIt) {
   EXPECT_TRUE(dlg.Execute());
 }
 
-vcl::TRGB SpinRGB(QWidget* d) {
-  return {Child<QSpinBox>(d, "red")->value(), Child<QSpinBox>(d, "green")->value(),
-          Child<QSpinBox>(d, "blue")->value()};
+// The left and right ends of the red ink in the image, or {-1, -1} when there is none.
+std::pair<int, int> RedInkColumns(const QImage& image) {
+  int left = -1, right = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 160 && c.green() < 100 && c.blue() < 100) {
+        if (left < 0 || x < left) left = x;
+        right = std::max(right, x);
+      }
+    }
+  return {left, right};
 }
 
-void SetSpinRGB(QWidget* d, vcl::TRGB rgb) {
-  Child<QSpinBox>(d, "red")->setValue(rgb.r);
-  Child<QSpinBox>(d, "green")->setValue(rgb.g);
-  Child<QSpinBox>(d, "blue")->setValue(rgb.b);
+TEST(FontDialog, TheSampleStandsInTheMiddleOfItsBox) {
+  for (int points : {10, 24}) {
+    SCOPED_TRACE(points);
+    vcl::TFontDialog dlg;
+    dlg.Font.SetName("DejaVu Sans");
+    dlg.Font.SetSize(points);
+    dlg.Font.Color = vcl::RGBColor(255, 0, 0);
+    WhenOpen([](QDialog* d) {
+      auto* sample = Child<QLabel>(d, "sample");
+      auto* box = qobject_cast<QGroupBox*>(sample->parentWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(sample->alignment(), Qt::AlignCenter);
+      const QPointF inBox = QRectF(sample->geometry()).center(),
+                    middle = QRectF(box->contentsRect()).center();
+      EXPECT_NEAR(inBox.x(), middle.x(), 1);
+      EXPECT_NEAR(inBox.y(), middle.y(), 1);
+      const QImage image = box->grab().toImage();
+      const auto [left, right] = RedInkColumns(image);
+      ASSERT_GE(left, 0) << "no sample text drawn";
+      EXPECT_NEAR((left + right) / 2.0, middle.x() * image.devicePixelRatio(), 2);
+      Click(d, "cancel");
+    });
+    dlg.Execute();
+  }
 }
 
 TEST(ColorDialog, StartsOnTheGivenColourAndAnswersRGB) {

@@ -3,18 +3,18 @@
 #include <QFontInfo>
 #include <climits>
 
-#include "Canvas.h"
 #include "QtGraphics.h"
+#include "QtImpl.h"
 #include "WinUser.h"
 
 namespace {
 
-struct SizeCase {
+struct TSizeCase {
   int points, pixels;
-  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.points << " pt"; }
+  friend void PrintTo(const TSizeCase& c, std::ostream* os) { *os << c.points << " pt"; }
 };
 
-class FontSize : public ::testing::TestWithParam<SizeCase> {};
+class FontSize : public ::testing::TestWithParam<TSizeCase> {};
 
 TEST_P(FontSize, IsDrawnAt96PixelsPerInchWithinWhatQtDraws) {
   vcl::TFont font;
@@ -25,15 +25,15 @@ TEST_P(FontSize, IsDrawnAt96PixelsPerInchWithinWhatQtDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Font, FontSize,
-                         ::testing::Values(SizeCase{8, 11}, SizeCase{10, 13}, SizeCase{12, 16},
-                                           SizeCase{14, 19}, SizeCase{1, 1}, SizeCase{0, 1}, SizeCase{-12, 1},
-                                           SizeCase{INT_MIN, 1}, SizeCase{1000, 1333}, SizeCase{1001, 1333},
-                                           SizeCase{INT_MAX, 1333}));
+                         ::testing::Values(TSizeCase{8, 11}, TSizeCase{10, 13}, TSizeCase{12, 16},
+                                           TSizeCase{14, 19}, TSizeCase{1, 1}, TSizeCase{0, 1}, TSizeCase{-12, 1},
+                                           TSizeCase{INT_MIN, 1}, TSizeCase{1000, 1333}, TSizeCase{1001, 1333},
+                                           TSizeCase{INT_MAX, 1333}));
 
 TEST(Font, ExtremeSizesDrawWithoutTrouble) {
   for (const int points : {0, -1, INT_MIN, 1000, 100000, INT_MAX}) {
     vcl::TCanvas c;
-    c.SetSize(50, 50, 1.0, vcl::RGBColor(255, 255, 255));
+    c.Impl().SetSize(50, 50, 1.0, vcl::RGBColor(255, 255, 255));
     c.Font.SetSize(points);
     c.Brush.Color = vcl::RGBColor(255, 0, 0);
     vcl::TRect r = vcl::Rect(0, 0, 50, 50);

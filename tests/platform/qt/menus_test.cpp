@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,8 @@
 #include "FormDescription.h"
 #include "ImageList.h"
 #include "Menus.h"
+#include "QtDrive.h"
+#include "QtImpl.h"
 
 namespace {
 
@@ -26,14 +29,15 @@ vcl::TFormObject MainWindowDescription() {
 // The real menu and image list with handlers that record who ran them.
 class MainMenu : public ::testing::Test {
  protected:
-  MainMenu()
-      : form_(MainWindowDescription()),
-        images_(
-            vcl::TImageList::FromDescription(*form_.Find("ImageList"), ZORMI_SOURCE_DIR "/ui/resources/")) {
-    menu_ = vcl::TPopupMenu::FromDescription(*form_.Find("PopupMenu"), Resolver(), &images_);
+  MainMenu() : form_(MainWindowDescription()) {
+    images_.ReadDescription(*form_.Find("ImageList"));
+    menu_->ReadDescription(*form_.Find("PopupMenu"), Resolver());
+    menu_->Images = &images_;
   }
 
-  vcl::TPopupMenu::THandlerResolver Resolver(const std::string& missing = {}) {
+  bool MenuBuilt() const { return menu_->Impl().Menu != nullptr; }
+
+  vcl::THandlerResolver Resolver(const std::string& missing = {}) {
     return [this, missing](const std::string& name) -> vcl::TMenuClickEvent {
       if (name == missing || !known_.count(name)) return {};
       return [this, name](vcl::TObject* sender) {
@@ -47,18 +51,18 @@ class MainMenu : public ::testing::Test {
                                           {"NewBlockColor", 0}, {"GameDefault", 0}, {"ExitMIClick", 0}};
   vcl::TFormObject form_;
   vcl::TImageList images_;
-  std::unique_ptr<vcl::TPopupMenu> menu_;
+  std::unique_ptr<vcl::TPopupMenu> menu_ = std::make_unique<vcl::TPopupMenu>();
   std::vector<std::string> calls_;
   std::string throwing_;
 };
 
-struct ActionRow {
+struct TActionRow {
   const char* name;
   const char* text;  // empty for a separator
   bool submenu;
 };
 
-void ExpectActions(const QMenu& menu, const std::vector<ActionRow>& rows) {
+void ExpectActions(const QMenu& menu, const std::vector<TActionRow>& rows) {
   const QList<QAction*> actions = menu.actions();
   ASSERT_EQ(actions.size(), static_cast<qsizetype>(rows.size())) << menu.objectName().toStdString();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -88,18 +92,14 @@ void ExpectActions(const QMenu& menu, const std::vector<ActionRow>& rows) {
   }
 }
 
-QAction* ActionNamed(QMenu* menu, const char* name) {
-  for (QAction* a : menu->actions())
-    if (a->objectName() == name) return a;
-  return nullptr;
-}
+using qt_testing::MenuAction;
 
 // Chooses an item of the open popup from the keyboard, as a user would, once the event loop runs.
 void ChooseLater(const char* name) {
   QTimer::singleShot(0, [name] {
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(popup, nullptr);
-    QAction* action = ActionNamed(popup, name);
+    QAction* action = MenuAction(popup, name);
     ASSERT_NE(action, nullptr);
     popup->setActiveAction(action);
     QTest::keyClick(popup, Qt::Key_Return);
@@ -107,18 +107,42 @@ void ChooseLater(const char* name) {
 }
 
 TEST_F(MainMenu, ShowsTheDescribedItemsWithTheirIconsAndKeys) {
-  EXPECT_FALSE(menu_->MenuBuilt());
-  QMenu* qmenu = menu_->Menu();
+  EXPECT_FALSE(MenuBuilt());
+  QMenu* qmenu = vcl::NativeMenu(*menu_);
   ExpectActions(*qmenu, {{"N2", "Новая игра\tF5", false},
                          {"N1", "&Настройка", true},
                          {"N5", "", false},
                          {"N6", "Выход\tEsc", false}});
-  ExpectActions(*ActionNamed(qmenu, "N1")->menu(), {{"N9", "Шрифт...", false},
-                                                    {"N8", "Цвет фона...", false},
-                                                    {"N7", "Цвет блоков...", false},
-                                                    {"N4", "", false},
-                                                    {"N3", "По умолчанию", false}});
-  EXPECT_EQ(images_.Pixmap(0).size() / images_.Pixmap(0).devicePixelRatio(), QSize(20, 20));
+  ExpectActions(*MenuAction(qmenu, "N1")->menu(), {{"N9", "Шрифт...", false},
+                                                   {"N8", "Цвет фона...", false},
+                                                   {"N7", "Цвет блоков...", false},
+                                                   {"N4", "", false},
+                                                   {"N3", "По умолчанию", false}});
+  EXPECT_EQ(vcl::ImagePixmap(images_, 0).size() / vcl::ImagePixmap(images_, 0).devicePixelRatio(),
+            QSize(20, 20));
+}
+
+// Finds the icon as the menu must draw it, whole at 20 x 20 on the item's background.
+TEST_F(MainMenu, DrawsItsIconsAtTheImageListsSize) {
+  QMenu* qmenu = vcl::NativeMenu(*menu_);
+  qmenu->popup(QPoint(0, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(qmenu));
+  const QImage shot = qmenu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect row = qmenu->actionGeometry(MenuAction(qmenu, "N6"));
+  qmenu->close();
+  ASSERT_EQ(shot.devicePixelRatio(), 1.0);
+
+  QImage expected(20, 20, QImage::Format_RGB32);
+  expected.fill(shot.pixel(row.right() - 1, row.top() + 1));
+  {
+    QPainter p(&expected);
+    p.drawPixmap(0, 0, vcl::ImagePixmap(images_, 2));  // the exit icon
+  }
+  bool found = false;
+  for (int y = row.top(); y + 20 <= row.bottom() + 1 && !found; ++y)
+    for (int x = row.left(); x + 20 <= row.right() + 1 && !found; ++x)
+      found = shot.copy(x, y, 20, 20) == expected;
+  EXPECT_TRUE(found) << "row " << row.height() << " px high";
 }
 
 TEST_F(MainMenu, ItemsAreReachableByName) {
@@ -149,15 +173,15 @@ TEST_F(MainMenu, ShortCutsRunTheirItemWithoutBuildingTheMenu) {
   for (const auto& row : rows) {
     calls_.clear();
     SCOPED_TRACE(row.key);
-    EXPECT_EQ(menu_->IsShortCut(row.key, row.mods), *row.ran != 0);
+    EXPECT_EQ(menu_->IsShortCut(vcl::KeyToShortCut(row.key, row.mods)), *row.ran != 0);
     EXPECT_EQ(calls_, *row.ran ? std::vector<std::string>{row.ran} : std::vector<std::string>{});
   }
-  EXPECT_FALSE(menu_->MenuBuilt());
+  EXPECT_FALSE(MenuBuilt());
 }
 
 TEST_F(MainMenu, AnUnknownHandlerIsAnErrorAtStart) {
   try {
-    vcl::TPopupMenu::FromDescription(*form_.Find("PopupMenu"), Resolver("NewBkColor"), &images_);
+    vcl::TPopupMenu().ReadDescription(*form_.Find("PopupMenu"), Resolver("NewBkColor"));
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("NewBkColor"), std::string::npos) << e.what();
@@ -172,7 +196,7 @@ TEST_F(MainMenu, PopupRunsTheChosenItemAfterTheMenuHasClosed) {
   ChooseLater("N2");
   menu_->Popup(30, 40);
   EXPECT_FALSE(menuOpenDuringHandler);
-  EXPECT_EQ(menu_->Menu()->pos(), QPoint(30, 40));
+  EXPECT_EQ(vcl::NativeMenu(*menu_)->pos(), QPoint(30, 40));
 }
 
 TEST_F(MainMenu, AnErrorOfTheChosenItemReachesTheCallerOfPopup) {
@@ -186,7 +210,7 @@ TEST_F(MainMenu, ASubmenuItemCanBeChosen) {
   QTimer::singleShot(0, [] {
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(popup, nullptr);
-    popup->setActiveAction(ActionNamed(popup, "N1"));
+    popup->setActiveAction(MenuAction(popup, "N1"));
     QTest::keyClick(popup, Qt::Key_Right);
     ChooseLater("N8");
   });
@@ -200,30 +224,17 @@ TEST_F(MainMenu, ClosingThePopupRunsNothing) {
   EXPECT_TRUE(calls_.empty());
 }
 
-TEST(ShortCutText, NamesTheKeyAsMenusShowIt) {
-  const struct {
-    vcl::TShortCut shortCut;
-    const char* text;
-  } rows[] = {{116, "F5"},
-              {27, "Esc"},
-              {0x41 | vcl::scCtrl, "Ctrl+A"},
-              {0x0D | vcl::scShift, "Shift+Return"},
-              {0, ""}};
-  for (const auto& row : rows) EXPECT_EQ(vcl::ShortCutToText(row.shortCut), row.text) << row.shortCut;
-}
-
 TEST(ImageList, AMissingFileOrIndexGivesANullImage) {
   vcl::TImageList list;
   list.Width = list.Height = 20;
-  list.Root = ZORMI_SOURCE_DIR "/ui/resources/";
   list.Images = {"icons/none.svg", "icons/font.svg"};
-  EXPECT_TRUE(list.Pixmap(0).isNull());
-  EXPECT_TRUE(list.Icon(-1).isNull());
-  EXPECT_TRUE(list.Icon(2).isNull());
-  EXPECT_FALSE(list.Icon(1).isNull());
+  EXPECT_TRUE(vcl::ImagePixmap(list, 0).isNull());
+  EXPECT_TRUE(vcl::ImageIcon(list, -1).isNull());
+  EXPECT_TRUE(vcl::ImageIcon(list, 2).isNull());
+  EXPECT_FALSE(vcl::ImageIcon(list, 1).isNull());
 }
 
-// Also run on a screen at twice the scale (see components.cmake).
+// Also run on a screen at twice the scale (see CMakeLists.txt).
 TEST(ImageList, RendersAtTheScreensPixelRatio) {
   const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
   if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
@@ -231,12 +242,11 @@ TEST(ImageList, RendersAtTheScreensPixelRatio) {
   }
   vcl::TImageList list;
   list.Width = list.Height = 20;
-  list.Root = ZORMI_SOURCE_DIR "/ui/resources/";
   list.Images = {"icons/font.svg"};
-  const QPixmap pixmap = list.Pixmap(0);
+  const QPixmap pixmap = vcl::ImagePixmap(list, 0);
   EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
   EXPECT_EQ(pixmap.size(), QSize(20, 20) * ratio);
-  EXPECT_EQ(list.Icon(0).pixmap(QSize(20, 20), 1.0).size(), QSize(20, 20));
+  EXPECT_EQ(vcl::ImageIcon(list, 0).pixmap(QSize(20, 20), 1.0).size(), QSize(20, 20));
 }
 
 }  // namespace

@@ -1,11 +1,7 @@
-// A drawing surface with the original platform's pixel coverage, drawn into a backing image.
+// A drawing surface with the original platform's pixel coverage: the client area of a form.
 #pragma once
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QImage>
-#include <functional>
-#include <optional>
+#include <memory>
 #include <string_view>
 
 #include "Graphics.h"
@@ -42,6 +38,11 @@ namespace vcl {
 
 class TCanvas {
  public:
+  TCanvas();
+  ~TCanvas();
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
   TFont Font;  // also the device context's font and text colour
   TBrush Brush;
   TPen Pen;
@@ -62,28 +63,17 @@ class TCanvas {
   // the brush. Returns the text height. Called through win::DrawTextA.
   int DrawText(std::string_view text, int count, const TRect& r, unsigned format);
 
-  // The owner's side. The backing image: size in logical pixels, device pixel ratio, and the
-  // colour that fills it; its old content is dropped.
-  void SetSize(int width, int height, qreal devicePixelRatio, TColor background);
-  const QImage& Image() const { return image_; }
-  // Called after each drawing call with the logical area it may have changed; inside a batch,
-  // once when the outermost batch ends, with the union of the areas.
-  std::function<void(const QRect&)> OnChange;
-  void BeginBatch() { ++batch_; }
+  // Drawing calls between the two reach the screen together, when the outermost batch ends.
+  void BeginBatch();
   void EndBatch();
 
- private:
-  void Fill(const QRect& r, TColor color);
-  void Changed(const QRect& r);
-  const QFont& DrawnFont();
+  // The windowing layer's own state (its surface, its cached font); defined by that layer.
+  struct TImpl;
+  TImpl& Impl() const { return *impl_; }
 
-  QImage image_;
-  int batch_ = 0;
-  QRect pending_;  // changed inside the current batch
+ private:
+  std::unique_ptr<TImpl> impl_;
   TPoint penPos_{0, 0};
-  std::optional<TFont> drawnFor_;  // the font that font_ and metrics_ were made from
-  QFont font_;
-  std::optional<QFontMetrics> metrics_;
 };
 
 // Gathers the drawing calls of its lifetime into one change, so that a figure drawn by several

@@ -1,17 +1,17 @@
 // What a form needs from the popup menu attached to it.
 #pragma once
 
-#include <QtCore/qnamespace.h>
+#include "MenuItems.h"
 
 namespace vcl {
 
 class TContextMenu {
  public:
-  // Opens the menu with its top-left corner at (x, y) in screen coordinates (Qt logical pixels).
+  // Opens the menu with its top-left corner at (x, y) in screen coordinates (logical pixels).
   virtual void Popup(int x, int y) = 0;
   // Runs the item whose shortcut is this key and returns true; false when no item has it.
   // Works with the menu closed and never builds it.
-  virtual bool IsShortCut(int qtKey, Qt::KeyboardModifiers modifiers) = 0;
+  virtual bool IsShortCut(TShortCut key) = 0;
 
  protected:
   ~TContextMenu() = default;

@@ -1,4 +1,4 @@
-// The application object: Qt's application, the main form, the event loop and the default error box.
+// The application object: the main form, the event loop and the default error box.
 #pragma once
 
 #include <exception>
@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class QApplication;
 
 namespace vcl {
 
@@ -18,9 +16,9 @@ class TApplication {
   TApplication();
   ~TApplication();
 
-  // Makes Qt's application (which reads only Qt's own options) and loads Qt's translations for the
-  // system locale.
-  void Initialize(int& argc, char** argv);
+  // Sets up the windowing layer (and its texts in the desktop's language). The program takes no
+  // arguments: none reaches the layer.
+  void Initialize();
   // Names the application and captions the default error box.
   std::string Title;
 
@@ -32,8 +30,8 @@ class TApplication {
     Adopt(std::move(form));
   }
   TForm* MainForm() const { return mainForm_; }
-  // Shows the main form and runs the event loop until it closes; releases the forms and Qt's
-  // application before it returns the exit code.
+  // Shows the main form and runs the event loop until it closes; releases the forms and the
+  // windowing layer before it returns the exit code.
   int Run();
 
   // The default error box for an error that ended a handler: modal, captioned with Title, the error
@@ -43,7 +41,8 @@ class TApplication {
  private:
   void Adopt(std::unique_ptr<TForm> form);
 
-  std::unique_ptr<QApplication> qtApp_;
+  struct TImpl;  // the windowing layer's side
+  std::unique_ptr<TImpl> impl_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
 };

@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "Canvas.h"
 #include "ContextMenu.h"
 #include "FormDescription.h"
 #include "Graphics.h"
 #include "System.h"
-
-class QWidget;
+#include "WinUser.h"
 
 namespace vcl {
 
@@ -24,10 +24,25 @@ using TMouseEvent = std::function<void(TObject* sender, TMouseButton, TShiftStat
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 
 // A form's handlers by the names its description gives them.
-struct TFormMethods {
-  std::map<std::string, TNotifyEvent, std::less<>> Notify;
-  std::map<std::string, TMouseEvent, std::less<>> Mouse;
-  std::map<std::string, TCloseEvent, std::less<>> Close;
+class TFormMethods {
+ public:
+  using THandler = std::variant<TNotifyEvent, TMouseEvent, TCloseEvent>;
+
+  // Binds a member function of form under its own name; the member's signature picks the event kind.
+  template <typename TFormClass, typename... TArgs>
+  void Add(std::string name, void (TFormClass::*method)(TArgs...), TFormClass* form) {
+    handlers_.insert_or_assign(std::move(name), THandler(std::in_place_type<std::function<void(TArgs...)>>,
+                                                         std::bind_front(method, form)));
+  }
+  // The handler of that name and kind, or nullptr.
+  template <typename THandlerType>
+  const THandlerType* Find(std::string_view name) const {
+    const auto it = handlers_.find(name);
+    return it == handlers_.end() ? nullptr : std::get_if<THandlerType>(&it->second);
+  }
+
+ private:
+  std::map<std::string, THandler, std::less<>> handlers_;
 };
 
 class TForm : public TObject {
@@ -57,8 +72,8 @@ class TForm : public TObject {
   void SetClientHeight(int height);
 
   // The context menu: the right button's release opens it at the pointer, the keyboard's
-  // context-menu key at the client area's top-left corner; every key press is offered to its
-  // shortcuts first. nullptr: none.
+  // context-menu key and Shift+F10 at the client area's top-left corner; every key press is offered
+  // to its shortcuts first. nullptr: none.
   void SetPopupMenu(TContextMenu* menu) { popupMenu_ = menu; }
   TContextMenu* PopupMenu() const { return popupMenu_; }
 
@@ -66,36 +81,42 @@ class TForm : public TObject {
   void Show();
   // Closes the window exactly as its close button does.
   void Close();
-  QWidget* Handle() const;
+  // The window, as the owner of modal boxes.
+  win::HWND Handle() const;
 
   // The notify handler the description names (for components' OnClick), or nullptr.
-  const TNotifyEvent* FindMethod(std::string_view name) const;
+  const TNotifyEvent* FindMethod(std::string_view name) const { return Methods.Find<TNotifyEvent>(name); }
   const TFormObject& Description() const { return description_; }
+
+  // The windowing layer's window; defined by that layer.
+  struct TImpl;
+  TImpl& Impl() const { return *impl_; }
+
+  // How the description's BorderStyle, BorderIcons and Position ask the window to behave.
+  struct TBorder {
+    bool FixedSize = false;  // bsSingle or bsDialog: no resizing, no maximise
+    bool SystemMenu = false;
+    bool Minimize = false;
+    bool Maximize = false;
+    bool CentreOnShow = false;  // poScreenCenter
+  };
 
  protected:
   // Takes the description and applies its properties: Caption, ClientWidth, ClientHeight, Color,
-  // Font.* (to Canvas.Font), Position, BorderStyle, BorderIcons, Icon (a Qt resource path under ":/";
-  // a missing icon is no error) and the On* events, looked up in Methods. Throws
-  // std::runtime_error for a handler name Methods lacks.
+  // Font.* (to Canvas.Font), Position, BorderStyle, BorderIcons, Icon (a resource path; a missing
+  // icon is no error) and the On* events, looked up in Methods. Throws std::runtime_error for a
+  // handler name Methods lacks.
   void ReadDescription(TFormObject description);
   TFormMethods Methods;
 
  private:
-  class TWidget;
-  void Centre();
+  // The layer's side of ReadDescription.
+  void SetBorder(const TBorder& border);
+  void SetIcon(const std::string& resourcePath);
 
-  std::unique_ptr<TWidget> widget_;
+  std::unique_ptr<TImpl> impl_;
   TFormObject description_;
   TContextMenu* popupMenu_ = nullptr;
-  bool fixedSize_ = false;
-  bool centreOnShow_ = false;
-  bool shown_ = false;
 };
-
-// A colour as a description writes it: a cl name or an integer. Throws std::runtime_error otherwise.
-TColor StringToColor(const std::string& text);
-// Applies an object's Font.Charset, Font.Color, Font.Height, Font.Size, Font.Name and Font.Style to
-// font. Throws std::runtime_error for a value that is no number, colour or charset name.
-void ReadFontProperties(const TFormObject& object, TFont& font);
 
 }  // namespace vcl

@@ -5,11 +5,14 @@
 
 namespace vcl {
 
-// The full path of the running executable, UTF-8. Needs the Qt application.
+// The full path of the running executable, UTF-8. Needs Application->Initialize().
 std::string ExeName();
 // Tests give each run its own path here; an empty path restores the real one.
 void SetExeNameForTesting(std::string path);
 // The directory part of path with its trailing separator; empty when path has no separator.
 std::string ExtractFilePath(const std::string& path);
+
+// The windowing layer's answer to ExeName.
+std::string SystemExeName();
 
 }  // namespace vcl

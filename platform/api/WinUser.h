@@ -6,24 +6,22 @@
 
 #include "Canvas.h"
 
-class QWidget;
-
 namespace win {
 
-using HWND = QWidget*;  // the owner of a modal box; nullptr for none
+struct TWindow;
+using HWND = TWindow*;  // a window, as the owner of a modal box; nullptr for none
 using RECT = vcl::TRect;
 using UINT = unsigned;
 
-constexpr UINT DT_TOP = 0x00, DT_LEFT = 0x00, DT_CENTER = 0x01, DT_RIGHT = 0x02, DT_VCENTER = 0x04,
-               DT_BOTTOM = 0x08, DT_SINGLELINE = 0x20;
+constexpr UINT DT_CENTER = 0x01, DT_VCENTER = 0x04, DT_SINGLELINE = 0x20;
 
 constexpr UINT MB_OK = 0x00, MB_YESNO = 0x04;
 constexpr UINT MB_ICONERROR = 0x10, MB_ICONINFORMATION = 0x40;
 constexpr int IDOK = 1, IDYES = 6, IDNO = 7;
 
 // One line of text in the device context's font and colour on an opaque box in its brush colour,
-// placed in *rect by the flags (DT_SINGLELINE is the only layout) and clipped to it; count -1 means
-// up to the terminating zero. Returns the text height.
+// placed in *rect at its left and top, or centred by DT_CENTER and DT_VCENTER (DT_SINGLELINE is the
+// only layout), and clipped to it; count -1 means up to the terminating zero. Returns the text height.
 int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format);
 
 // A modal box owned by owner: MB_YESNO gives Yes (the default) and No, where Esc and the close box

@@ -1,0 +1,285 @@
+// The POSIX implementation of SafeFile.h (Linux: O_TMPFILE where the file system has it).
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <ctime>
+
+#include "SafeFile.h"
+
+namespace vcl {
+namespace {
+
+// A temporary's name is "." + the first kNamePrefix bytes of the file's name + "." + six letters or
+// digits, so it stays within NAME_MAX.
+constexpr std::size_t kNamePrefix = 64;
+constexpr std::size_t kSuffix = 6;
+// A leftover that is empty and unlocked may belong to a save that has just created it and not yet locked
+// it (only where there is no O_TMPFILE); it is left alone for this long.
+constexpr std::time_t kYoungSeconds = 60;
+
+class TFd {
+ public:
+  explicit TFd(int fd = -1) : fd_(fd) {}
+  ~TFd() { Close(); }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  TFd(TFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  TFd& operator=(TFd&& other) noexcept {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+    return *this;
+  }
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The whole of fd, a regular file open for reading, into result.
+void ReadOpenFile(int fd, TFileContents& result) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // One byte beyond the size lets the read that reports the end go without growing the buffer.
+  result.Bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t have = 0;
+  for (;;) {
+    // The file may grow while it is read; keep going until read() reports its end.
+    if (have == result.Bytes.size()) result.Bytes.resize(have + 4096);
+    const ssize_t n = ::read(fd, result.Bytes.data() + have, result.Bytes.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.Bytes.clear();
+      return;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  result.Bytes.resize(have);
+  result.Status = TFileContents::Ok;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The path that a chain of symbolic links starting at path ends in (relative links resolved against the
+// link's directory); the path itself when it is no link. Empty when the chain loops or is too long.
+std::string ResolveSymlinks(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < 40; ++hop) {  // Linux's own limit on links followed in one lookup
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return {};
+    target.resize(static_cast<std::size_t>(n));
+    if (target.front() == '/') {
+      current = target;
+    } else {
+      current = DirectoryOf(current) + '/' + target;
+    }
+  }
+  return {};
+}
+
+mode_t DefaultMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string TempPrefix(const std::string& name) { return "." + name.substr(0, kNamePrefix) + "."; }
+
+bool IsTempName(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + kSuffix || !entry.starts_with(prefix)) return false;
+  for (char c : entry.substr(prefix.size()))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+std::string RandomTempName(const std::string& prefix) {
+  static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  unsigned char random[kSuffix] = {};
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    // Only uniqueness matters, which O_EXCL and the retries give; any varying bits will do.
+    for (std::size_t i = 0; i < kSuffix; ++i)
+      random[i] = static_cast<unsigned char>((::getpid() >> i) ^ (std::time(nullptr) >> (3 * i)) ^ i);
+  }
+  std::string name = prefix;
+  for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+  return name;
+}
+
+// A save's temporary file, locked for as long as it is open so that a later save's clean-up can tell a
+// live save's temporary from a leftover of a killed one.
+struct TTemp {
+  TFd Fd;
+  std::string Name;  // empty while the file has no name (O_TMPFILE)
+};
+
+// An unnamed temporary (O_TMPFILE) when unnamed and the file system has them, else a named one.
+TTemp CreateTemp(int dir, const std::string& prefix, bool unnamed) {
+  TTemp temp;
+  // With no name until it is complete, a save killed while writing leaves nothing behind.
+  if (unnamed) temp.Fd = TFd(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  for (int attempt = 0; !temp.Fd.Valid() && attempt < 100; ++attempt) {
+    temp.Name = RandomTempName(prefix);
+    temp.Fd = TFd(::openat(dir, temp.Name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+    if (!temp.Fd.Valid() && errno != EEXIST) break;
+  }
+  if (!temp.Fd.Valid()) temp.Name.clear();
+  // Cannot fail on a local file system; without the lock only the clean-up's age rule protects the file.
+  if (temp.Fd.Valid()) ::flock(temp.Fd.Get(), LOCK_EX);
+  return temp;
+}
+
+// Gives the unnamed temporary a name in dir.
+bool NameTemp(TTemp& temp, int dir, const std::string& prefix) {
+  const std::string self = "/proc/self/fd/" + std::to_string(temp.Fd.Get());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = RandomTempName(prefix);
+    // Through /proc for everyone; with an empty path only with CAP_DAC_READ_SEARCH, but without /proc.
+    int rc = ::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (rc != 0 && errno != EEXIST) rc = ::linkat(temp.Fd.Get(), "", dir, name.c_str(), AT_EMPTY_PATH);
+    if (rc == 0) {
+      temp.Name = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// The old file's owner and group for the new one: as root both, as its owner the group where the user is
+// in it; a failure leaves the saving user's, as a new file would have.
+void KeepOwner(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
+// Removes the temporaries of this file that saves killed before their rename left behind. A live save
+// holds the lock of its temporary until the temporary has become the file, so a lock that can be taken
+// belongs to no running save.
+void RemoveLeftovers(int dir, const std::string& prefix) {
+  const int scanFd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (scanFd < 0) return;
+  DIR* const scan = ::fdopendir(scanFd);
+  if (scan == nullptr) {
+    ::close(scanFd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(scan)) {
+    if (!IsTempName(entry->d_name, prefix)) continue;
+    const TFd fd(::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (st.st_size == 0 && std::time(nullptr) - st.st_mtime < kYoungSeconds) continue;
+    // The name may have been renamed over the file since it was opened, and taken again since.
+    struct stat now {};
+    if (::fstatat(dir, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_ino != st.st_ino ||
+        now.st_dev != st.st_dev)
+      continue;
+    ::unlinkat(dir, entry->d_name, 0);
+  }
+  ::closedir(scan);
+}
+
+}  // namespace
+
+TFileContents ReadWholeFile(const std::string& path) {
+  TFileContents result;
+  const TFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Valid()) {
+    result.Status = errno == ENOENT ? TFileContents::Missing : TFileContents::Failed;
+    return result;
+  }
+  ReadOpenFile(fd.Get(), result);
+  return result;
+}
+
+bool RewriteWholeFile(const std::string& path, const std::function<std::string(std::string_view)>& edit) {
+  const std::string target = ResolveSymlinks(path);
+  if (target.empty() || target.back() == '/') return false;
+  const auto slash = target.rfind('/');
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  // Everything below works on short names relative to the directory, so a path that is near the limit
+  // itself still leaves room for the temporary's longer name.
+  TFd dir(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid() && errno == EACCES)  // a directory the user may write but not list
+    dir = TFd(::open(DirectoryOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid()) return false;
+
+  TFileContents old;
+  struct stat oldStat {};
+  {
+    const TFd in(::openat(dir.Get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (in.Valid()) {
+      // A file that cannot be read is not replaced: its contents would be lost.
+      ReadOpenFile(in.Get(), old);
+      if (old.Status != TFileContents::Ok || ::fstat(in.Get(), &oldStat) != 0) return false;
+      // The rename needs only the directory; the platform refuses a file that the user could not open for
+      // writing (root can open any).
+      if (::faccessat(dir.Get(), name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return false;
+    } else if (errno == ENOENT) {
+      old.Status = TFileContents::Missing;
+    } else {
+      return false;
+    }
+  }
+  const bool existed = old.Status == TFileContents::Ok;
+  const std::string bytes = edit(old.Bytes);
+
+  const std::string prefix = TempPrefix(name);
+  const mode_t mode = existed ? oldStat.st_mode & 07777 : DefaultMode();
+  TTemp temp;
+  for (bool unnamed : {true, false}) {
+    temp = CreateTemp(dir.Get(), prefix, unnamed);
+    if (!temp.Fd.Valid()) return false;
+    if (existed) KeepOwner(temp.Fd.Get(), oldStat);
+    // fchmod after fchown, which clears the set-user-ID and set-group-ID bits.
+    if (!WriteAll(temp.Fd.Get(), bytes) || ::fchmod(temp.Fd.Get(), mode) != 0 ||
+        ::fsync(temp.Fd.Get()) != 0) {
+      if (!temp.Name.empty()) ::unlinkat(dir.Get(), temp.Name.c_str(), 0);
+      return false;
+    }
+    // An unnamed file that cannot be linked in (no /proc) is written again under a name.
+    if (!temp.Name.empty() || NameTemp(temp, dir.Get(), prefix)) break;
+  }
+  if (::renameat(dir.Get(), temp.Name.c_str(), dir.Get(), name.c_str()) != 0) {
+    ::unlinkat(dir.Get(), temp.Name.c_str(), 0);
+    return false;
+  }
+  temp.Fd.Close();  // the lock goes only now that the temporary's name is gone
+  // Makes the rename itself durable; a failure here cannot undo the replacement, so it is not reported.
+  ::fsync(dir.Get());
+  RemoveLeftovers(dir.Get(), prefix);
+  return true;
+}
+
+}  // namespace vcl
