@@ -5,7 +5,7 @@ build=$1 id=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/zormi share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+for f in bin/zormi share/man/man6/zormi.6 share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/16x16/apps/$id.png share/icons/hicolor/32x32/apps/$id.png \
   share/icons/hicolor/48x48/apps/$id.png share/icons/hicolor/256x256/apps/$id.png; do
   [ -s "$prefix/$f" ] || { echo "missing: $f"; exit 1; }

@@ -3,7 +3,8 @@
 # program copied alone into a fresh directory, and pixel reads of its window.
 set -euo pipefail
 
-ZORMI_BIN=${1:?path to the built zormi}
+# $1: the program to test; a script that brings its own (the package's) leaves it out.
+ZORMI_BIN=${1:-}
 WORK=$(mktemp -d)
 XVFB_PID='' WM_PID='' APP_PID=''
 
@@ -56,7 +57,7 @@ start_x() {
 
 APP_DIR="$WORK/app"
 mkdir -p "$APP_DIR"
-cp "$ZORMI_BIN" "$APP_DIR/zormi"
+[ -z "$ZORMI_BIN" ] || cp "$ZORMI_BIN" "$APP_DIR/zormi"
 
 # Starts the program and waits for its window; sets APP_PID and WIN.
 start_app() {
