@@ -26,8 +26,8 @@ if [ "$mode" = --sanitize ]; then
     cmake --build build-sanitize -j"$jobs" || exit 1
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  # The end-to-end and install tests run the real program and tools, not the sanitized code paths.
-  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE 'e2e' -E '^install\.' || failed=1
+  # The end-to-end, install and package tests run the real program and tools, not the sanitized code.
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE 'e2e|package' -E '^install\.' || failed=1
   exit $failed
 fi
 
