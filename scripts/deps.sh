@@ -20,7 +20,7 @@ ZORMI_HEADLESS_PACKAGES=(xvfb xauth x11vnc openbox wmctrl)
 # What the tests need on top.
 ZORMI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick wmctrl openbox desktop-file-utils appstream x11vnc
-  debhelper dpkg-dev fakeroot lintian)
+  build-essential debhelper dpkg-dev fakeroot lintian)
 # What the Windows build and its tests under Wine need on top: GoogleTest's sources are built with
 # the cross compiler; the program icon is rendered from its SVG (rsvg-convert) into an .ico (icotool),
 # and the same icoutils read the resources back in the exe's check.
