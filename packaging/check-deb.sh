@@ -39,8 +39,12 @@ depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *fonts-dejavu-core* && $depends == *libqt6widgets6* ]] || fail "dependencies: $depends"
 
 # 4. The scratch root, and a listing of it to show that playing changes nothing there but what
-# root itself saves.
-root=$top/root
+# root itself saves. It and the players' homes sit where every user can reach them: the build
+# directory may be below a home that others cannot enter (/root).
+play=$(mktemp -d "${TMPDIR:-/tmp}/zormi-deb.XXXXXX")
+chmod 755 "$play"
+trap 'cleanup; rm -rf "$play"' EXIT
+root=$play/root
 dpkg-deb -x "$deb" "$root"
 game=$root/usr/games/zormi shared=$root/usr/games/Zormi.ini
 listing() { (cd "$root" && find . -printf '%p %m %u:%g %s %T@\n' | sort); }
@@ -49,14 +53,14 @@ listing >"$top/root.before"
 # An unused uid: no account, no process, no file of its own in the work directory.
 unused_uid() {
   local uid=$1
-  while getent passwd "$uid" >/dev/null || pgrep -u "$uid" >/dev/null || [ -n "$(find "$top" -uid "$uid" -print -quit)" ]; do
+  while getent passwd "$uid" >/dev/null || pgrep -u "$uid" >/dev/null || [ -n "$(find "$play" -uid "$uid" -print -quit)" ]; do
     uid=$((uid + 1))
   done
   echo "$uid"
 }
 # Makes a home of its own for uid $1 (owned by it) and sets HOME_DIR.
 make_home() {
-  HOME_DIR=$top/home-$1
+  HOME_DIR=$play/home-$1
   mkdir -p "$HOME_DIR/run"
   chmod 700 "$HOME_DIR/run"
   chown -R "$1:$1" "$HOME_DIR"
@@ -68,7 +72,7 @@ start_game() {
   local as=()
   [ "$1" -eq 0 ] || as=(setpriv --reuid="$1" --regid="$1" --clear-groups)
   "${as[@]}" env -i PATH=/usr/bin:/bin HOME="$HOME_DIR" XDG_RUNTIME_DIR="$HOME_DIR/run" DISPLAY="$DISPLAY" \
-    DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent QT_QPA_PLATFORM=xcb "$game" >"$top/game.log" 2>&1 &
+    DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent QT_QPA_PLATFORM=xcb "$game" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   wait_window
 }
@@ -83,14 +87,14 @@ close_game() {
   wait_for "the game to close" ended_or_error_box
   if kill -0 "$CLOSING" 2>/dev/null; then
     APP_PID=$CLOSING
-    fail "$1: the close could not save (the error box is up): $(cat "$top/game.log")"
+    fail "$1: the close could not save (the error box is up): $(cat "$WORK/app.log")"
   fi
   wait "$CLOSING" || true
 }
 gap() { pixel 175 175; }
 keys_in() { grep -c -E '^(Color|Size|Name|Bold|Italic|Underline|StrikeOut|BkColor|BlColor)=' "$1"; }
-# Every Zormi.ini under the work directory, but the package build's own tree.
-settings_files() { find "$top" -path "$tree" -prune -o -name Zormi.ini -print | sort; }
+# Every Zormi.ini where the game was played or built.
+settings_files() { find "$play" "$top" -path "$tree" -prune -o -name Zormi.ini -print | sort; }
 
 # 5. An ordinary user's first start: the default look; the close writes the user's own copy, made
 # private, and nothing else anywhere.
