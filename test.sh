@@ -7,12 +7,18 @@
 #   ./test.sh --sanitize  the unit and window tests built with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer, in build-sanitize/
 set -uo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")" || exit 1
 mode=${1:-}
 case $mode in "" | --sanitize) ;; *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;; esac
 source scripts/deps.sh
 zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" "${ZORMI_WIN_PACKAGES[@]}" || exit 1
 jobs=$(nproc)
+# The window tests start Qt, which complains when the user has no runtime directory (root often).
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zormi-runtime.XXXXXX")
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 failed=0
 
 if [ "$mode" = --sanitize ]; then
@@ -20,8 +26,8 @@ if [ "$mode" = --sanitize ]; then
     cmake --build build-sanitize -j"$jobs" || exit 1
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  # The end-to-end and install tests run the real program and tools, not the sanitized code paths.
-  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE 'e2e' -E '^install\.' || failed=1
+  # The end-to-end, install and package tests run the real program and tools, not the sanitized code.
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE 'e2e|package' -E '^install\.' || failed=1
   exit $failed
 fi
 

@@ -15,9 +15,12 @@ zormi_install_missing() {
 # What building the game needs.
 ZORMI_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n qt6-l10n-tools
   fonts-dejavu-core)
+# What playing without a display needs (scripts/headless.sh installs these when it first runs).
+ZORMI_HEADLESS_PACKAGES=(xvfb xauth x11vnc openbox wmctrl)
 # What the tests need on top.
 ZORMI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps x11-utils imagemagick wmctrl openbox desktop-file-utils appstream x11vnc)
+  xvfb xauth xdotool x11-apps x11-utils imagemagick wmctrl openbox desktop-file-utils appstream x11vnc
+  build-essential debhelper dpkg-dev fakeroot lintian)
 # What the Windows build and its tests under Wine need on top: GoogleTest's sources are built with
 # the cross compiler; the program icon is rendered from its SVG (rsvg-convert) into an .ico (icotool),
 # and the same icoutils read the resources back in the exe's check; the menu's icons are rendered to

@@ -21,7 +21,7 @@ if mount -t tmpfs -o size=$(( $(stat -c %s "$APP_DIR/zormi") / 1024 + size_kb + 
   trap 'umount -l "$APP_DIR" 2>/dev/null || true; cleanup' EXIT
   start_app
 else
-  how=ulimit
+  how='ulimit'
   cp "$WORK/Zormi.ini" "$APP_DIR/Zormi.ini"
   # The limit ends a process with SIGXFSZ unless it is ignored; ignored, the write fails (EFBIG).
   ulimit_kb=$((size_kb / 2))
@@ -33,19 +33,12 @@ echo "disk full by $how"
 original=$(md5sum <"$WORK/Zormi.ini")
 
 wmctrl -i -c "$WIN"
-for _ in $(seq 50); do
-  [ "$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)" -ge 2 ] && break
-  sleep 0.1
-done
-kill -0 "$APP_PID" 2>/dev/null || fail "the program ended although the save failed"
-expect_eq "$(xdotool search --onlyvisible --pid "$APP_PID" | wc -l)" "2" "windows: the board and the error box"
+wait_windows 2 # the board and the error box; wait_for fails if the program ended instead
 expect_eq "$(md5sum <"$APP_DIR/Zormi.ini")" "$original" "the settings file after the failed save"
-ls -a "$APP_DIR" | grep -q '^\.Zormi\.ini\.' && fail "a temporary file was left behind"
+compgen -G "$APP_DIR/.Zormi.ini.*" >/dev/null && fail "a temporary file was left behind"
 
-xdotool key Return  # OK on the error box
-sleep 0.5
-kill -0 "$APP_PID" 2>/dev/null || fail "dismissing the error box ended the program"
-expect_eq "$(xdotool search --onlyvisible --pid "$APP_PID" | wc -l)" "1" "windows after OK"
+xdotool key Return # OK on the error box
+wait_windows 1 # and the board stays
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=

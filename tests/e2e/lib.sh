@@ -1,10 +1,12 @@
+# shellcheck shell=bash
 # Shared steps of the end-to-end tests: a private X server with a light window manager, the
 # program copied alone into a fresh directory, and pixel reads of its window.
 set -euo pipefail
 
-ZORMI_BIN=${1:?path to the built zormi}
+# $1: the program to test; a script that brings its own (the package's) leaves it out.
+ZORMI_BIN=${1:-}
 WORK=$(mktemp -d)
-XVFB_PID= WM_PID= APP_PID=
+XVFB_PID='' WM_PID='' APP_PID=''
 
 cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
@@ -16,27 +18,46 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# How long to wait for a sign of progress before giving up: generous, for a loaded machine. Every
+# wait polls, so a quick machine waits no longer than it must.
+E2E_WAIT=${ZORMI_E2E_WAIT:-120}
+
+# Polls COMMAND... every 0.1 s until it succeeds; fails naming WHAT after E2E_WAIT seconds, or
+# at once if the program (APP_PID) has ended meanwhile.
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + E2E_WAIT))
+  until "$@"; do
+    [ -z "${APP_PID:-}" ] || kill -0 "$APP_PID" 2>/dev/null || fail "the program ended while waiting for $what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "gave up after $E2E_WAIT s waiting for $what"
+    sleep 0.1
+  done
+}
+
 # A private X server on a display number it picks itself, so tests can run side by side.
 start_x() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-  [ -s "$WORK/display" ] || fail "no X server"
-  export DISPLAY=":$(head -1 "$WORK/display")"
+  wait_for "the X server" test -s "$WORK/display"
+  DISPLAY=":$(head -1 "$WORK/display")"
+  export DISPLAY
   export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
   export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache" \
     XDG_DATA_HOME="$WORK/home/.local/share" XDG_RUNTIME_DIR="$WORK/runtime"
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   # The fontconfig cache is machine-wide; keep it so a start takes its usual time.
   mkdir -p "$XDG_CACHE_HOME" && [ -d /root/.cache/fontconfig ] && cp -r /root/.cache/fontconfig "$XDG_CACHE_HOME/" || true
-  openbox >/dev/null 2>&1 &
+  # openbox names itself on the root window before it handles requests: a window mapped in
+  # between stays unmapped for good. --startup runs once it is ready for them.
+  openbox --startup "touch $WORK/wm-ready" >"$WORK/openbox.log" 2>&1 &
   WM_PID=$!
-  for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+  wait_for "the window manager to start" test -e "$WORK/wm-ready"
 }
 
 APP_DIR="$WORK/app"
 mkdir -p "$APP_DIR"
-cp "$ZORMI_BIN" "$APP_DIR/zormi"
+[ -z "$ZORMI_BIN" ] || cp "$ZORMI_BIN" "$APP_DIR/zormi"
 
 # Starts the program and waits for its window; sets APP_PID and WIN.
 start_app() {
@@ -45,18 +66,42 @@ start_app() {
   wait_window
 }
 
-# Waits for the window of APP_PID and activates it; sets WIN.
+# Waits until the program's window is mapped and its first paint has finished, then activates
+# it; sets WIN.
 wait_window() {
   WIN=
-  for _ in $(seq 100); do
-    WIN=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -1) || true
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
-  [ -n "$WIN" ] || fail "the window did not appear"
-  sleep 0.5  # the first paint
+  wait_for "the program's window to be mapped" window_mapped
+  PAINT_LAST=
+  wait_for "the program's first paint" first_paint_done
   xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
 }
+window_mapped() {
+  WIN=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -1) || true
+  [ -n "$WIN" ] && return 0
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its window appeared: $(cat "$WORK/app.log")"
+  return 1
+}
+# A window not painted yet shows one colour (or the root's two); the board has more. Done when
+# two reads in a row agree.
+first_paint_done() {
+  local now colours
+  xwd -id "$WIN" -silent >"$WORK/paint.xwd" 2>/dev/null || return 1
+  colours=$(/usr/bin/convert "xwd:$WORK/paint.xwd" -format %k info:) || return 1
+  now=$(md5sum <"$WORK/paint.xwd")
+  [ "$colours" -ge 3 ] && [ "$now" = "$PAINT_LAST" ] && return 0
+  PAINT_LAST=$now
+  return 1
+}
+
+# Waits until the program shows N windows (the board and an error box or a dialog make two).
+wait_windows() { wait_for "$1 windows of the program" has_windows "$1"; }
+has_windows() { [ "$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)" -eq "$1" ]; }
+
+# Waits until the output of COMMAND... differs from BEFORE (changes) or equals it (returns to).
+wait_change() { wait_for "${WHAT:-a change on the screen}" output_differs "$@"; }
+wait_same() { wait_for "${WHAT:-the screen to return}" output_equals "$@"; }
+output_differs() { [ "$("${@:2}")" != "$1" ]; }
+output_equals() { [ "$("${@:2}")" = "$1" ]; }
 
 # Sets X, Y to the client area's position on the screen (xdotool's own reading is off under a
 # window manager's frame).
@@ -65,14 +110,13 @@ client_origin() {
   Y=$(xwininfo -id "$WIN" | sed -n 's/^ *Absolute upper-left Y: *//p')
 }
 
-# Waits up to 10 s for the program to end; fails if it does not.
+# Waits for the program to end.
 wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID" || true; APP_PID=; return 0; }
-    sleep 0.1
-  done
-  fail "the program did not end"
+  wait_for "the program to end" program_ended
+  wait "$APP_PID" || true
+  APP_PID=
 }
+program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
 # Prints "r,g,b" of the client-area pixel (x, y).
 pixel() {

@@ -13,20 +13,16 @@ client_origin
 px=$((X + 60)) py=$((Y + 60))
 before=$(area_sum "$((px + 2))" "$((py + 2))")
 xdotool mousemove "$px" "$py" click 3
-sleep 0.5
-after=$(area_sum "$((px + 2))" "$((py + 2))")
-[ "$before" != "$after" ] || fail "no menu appeared at the pointer"
-xdotool key Escape  # closes the menu only
-sleep 0.3
+WHAT="the menu at the pointer" wait_change "$before" area_sum "$((px + 2))" "$((py + 2))"
+xdotool key Escape # closes the menu only
 xdotool keyup Escape
+WHAT="the menu to close on Esc" wait_same "$before" area_sum "$((px + 2))" "$((py + 2))"
 kill -0 "$APP_PID" 2>/dev/null || fail "Esc in the open menu ended the program"
-expect_eq "$(area_sum "$((px + 2))" "$((py + 2))")" "$before" "the screen after the menu closed"
 
 board=$(shot_sum)
 xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
 xdotool key F5
-sleep 0.5
-[ "$(shot_sum)" != "$board" ] || fail "F5 did not change the board"
+WHAT="F5 to deal a new game" wait_change "$board" shot_sum
 
 [ ! -e "$APP_DIR/Zormi.ini" ] || fail "the settings file exists before the close"
 xdotool key Escape

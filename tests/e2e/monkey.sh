@@ -1,26 +1,25 @@
 #!/usr/bin/env bash
-# Thousands of random clicks, releases off the tiles, F5s and menu openings within a minute: the
-# program stays alive, shows no error box, and a final close saves a valid file.
+# Four thousand random clicks, releases off the tiles, F5s and menu openings: the program stays
+# alive, shows no error box, and a final close saves a valid file.
 source "$(dirname "$0")/lib.sh"
 start_x
 start_app
 client_origin
 RANDOM=2026
 
-# Waits (up to 10 s) until the window's pixels stop changing: each F5 draws a thousand steps.
+# Waits until the window's pixels stop changing: each F5 draws a thousand steps.
+IDLE_LAST=
+window_idle() {
+  local now
+  now=$(shot_sum)
+  [ "$now" = "$IDLE_LAST" ] && return 0
+  IDLE_LAST=$now
+  sleep 0.2
+  return 1
+}
 wait_idle() {
-  local last= now same=0
-  for _ in $(seq 40); do
-    now=$(shot_sum)
-    if [ "$now" = "$last" ]; then
-      same=$((same + 1))
-      [ "$same" -ge 2 ] && return 0
-    else
-      same=0
-    fi
-    last=$now
-    sleep 0.25
-  done
+  IDLE_LAST=
+  wait_for "the program to catch up" window_idle
 }
 root_sum() {
   xwd -root -silent >"$WORK/root.xwd"
@@ -28,8 +27,7 @@ root_sum() {
 }
 
 actions=0 menus=0
-deadline=$((SECONDS + 55))
-while [ "$actions" -lt 4000 ] && [ "$SECONDS" -lt "$deadline" ]; do
+while [ "$actions" -lt 4000 ]; do
   cmd=()
   for _ in $(seq 130); do
     x=$((X + RANDOM % 200)) y=$((Y + RANDOM % 200))
@@ -50,14 +48,12 @@ while [ "$actions" -lt 4000 ] && [ "$SECONDS" -lt "$deadline" ]; do
   x=$((X + RANDOM % 200)) y=$((Y + RANDOM % 200))
   before=$(root_sum "$((x + 4))" "$((y + 4))")
   xdotool mousemove "$x" "$y" mousedown 3 mouseup 3
-  for _ in $(seq 20); do [ "$(root_sum "$((x + 4))" "$((y + 4))")" != "$before" ] && break; sleep 0.05; done
+  WHAT="the menu at the pointer" wait_change "$before" root_sum "$((x + 4))" "$((y + 4))"
   xdotool mousemove 1000 740 mousedown 1 mouseup 1
-  sleep 0.1
+  WHAT="the menu to close" wait_same "$before" root_sum "$((x + 4))" "$((y + 4))"
   menus=$((menus + 1)) actions=$((actions + 1))
 done
 wait_idle
-kill -0 "$APP_PID" 2>/dev/null || fail "the program died"
-[ "$actions" -ge 2000 ] || fail "only $actions actions in the time"
 windows=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
 expect_eq "$windows" "1" "visible windows of the program (an error box or a dialog would add one)"
 wmctrl -i -c "$WIN"

@@ -9,7 +9,7 @@ start_app
 expect_eq "$(pixel 100 150)" "0,0,0" "tile 15's frame before the click"
 expect_eq "$(pixel 175 175)" "192,192,192" "the gap before the click"
 xdotool mousemove --window "$WIN" 120 185 click 1
-sleep 0.3
+WHAT="tile 15 to move" wait_change "0,0,0" pixel 100 150
 expect_eq "$(pixel 100 150)" "192,192,192" "cell (3, 4) is the gap after the click"
 expect_eq "$(pixel 150 150)" "0,0,0" "tile 15 drawn in cell (4, 4)"
 
