@@ -16,14 +16,9 @@ function(zormi_add_windows_resources target)
 
   set(icons ${ZORMI_SOURCE_ROOT}/ui/resources/icons)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-resources)
-  # At 16 pixels a downscale of the 32-pixel picture blurs its one-pixel edges, so that size has a
-  # drawing of its own; the first that exists is used.
-  foreach(candidate ${icons}/zormi-16.svg ${ZORMI_WINDOWS_DIR}/zormi-16.svg ${icons}/zormi.svg)
-    if(EXISTS ${candidate})
-      set(svg16 ${candidate})
-      break()
-    endif()
-  endforeach()
+  # At 16 pixels a downscale of the large picture blurs its one-pixel edges, so that size has a
+  # drawing of its own, as in the window's title bar on Linux.
+  set(svg16 ${icons}/zormi-16.svg)
 
   set(pngs)
   set(commands)

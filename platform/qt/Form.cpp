@@ -257,12 +257,18 @@ void TForm::SetBorder(const TBorder& border) {
 }
 
 void TForm::SetIcon(const std::string& resourcePath) {
-  const std::optional<std::string_view> svg = Resource(resourcePath);
-  if (!svg) return;  // a missing icon is no error
-  QSvgRenderer renderer(QByteArray(svg->data(), static_cast<qsizetype>(svg->size())));
-  if (!renderer.isValid()) return;
+  // A drawing made for 16 pixels, beside the icon as "<name>-16.svg", stands in for the scaled-down
+  // large one at that size, where the title bar shows it.
+  const std::string small = resourcePath.ends_with(".svg")
+                                ? resourcePath.substr(0, resourcePath.size() - 4) + "-16.svg"
+                                : std::string();
   QIcon icon;
   for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    std::optional<std::string_view> svg = size == 16 && !small.empty() ? Resource(small) : std::nullopt;
+    if (!svg) svg = Resource(resourcePath);
+    if (!svg) return;  // a missing icon is no error
+    QSvgRenderer renderer(QByteArray(svg->data(), static_cast<qsizetype>(svg->size())));
+    if (!renderer.isValid()) return;
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <stdexcept>
 
 #include "Boards.h"
+#include "Resources.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -369,5 +372,32 @@ INSTANTIATE_TEST_SUITE_P(Window, Lighten,
                                            // between 129 and 254, other than 192: halfway to 255, rounded up
                                            TLightCase{RGBColor(129, 200, 254), RGBColor(192, 228, 255)},
                                            TLightCase{RGBColor(191, 193, 253), RGBColor(223, 224, 254)}));
+
+}  // namespace
+
+namespace {
+
+QImage RenderSvg(const char* path, int size) {
+  const auto svg = vcl::Resource(path);
+  EXPECT_TRUE(svg.has_value()) << path;
+  QSvgRenderer renderer(QByteArray(svg ? svg->data() : "", svg ? static_cast<qsizetype>(svg->size()) : 0));
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  return image;
+}
+
+// The title bar's 16 pixels show the drawing made for that size; larger sizes the large drawing.
+TEST(Window, TheIconIsDrawnForEachSize) {
+  TWindow w;
+  const QIcon icon = w.Widget()->windowIcon();
+  const auto image = [&icon](int size) {
+    return icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  EXPECT_EQ(image(16), RenderSvg("icons/zormi-16.svg", 16));
+  EXPECT_NE(image(16), RenderSvg("icons/zormi.svg", 16));
+  EXPECT_EQ(image(32), RenderSvg("icons/zormi.svg", 32));
+}
 
 }  // namespace
