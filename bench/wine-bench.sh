@@ -25,6 +25,7 @@ cc -O2 "$first_frame_src" -o "$work/first-frame" -lX11 -lXdamage
 mkdir "$work/linux" "$work/win"
 cp build-bench/zormi "$work/linux/"
 cp build-bench-win/zormi.exe "$work/win/"
+x86_64-w64-mingw32-strip -o "$work/zormi-stripped.exe" "$work/win/zormi.exe"
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -43,7 +44,7 @@ for ((i = 1; i <= runs; i++)); do
   echo "linux startup $("$work/first-frame" -k -q 300 -- "$work/linux/zormi")"
 done >"$work/raw.txt"
 
-python3 - "$work/raw.txt" "$(stat -c %s "$work/win/zormi.exe")" <<'PY'
+python3 - "$work/raw.txt" "$(stat -c %s "$work/win/zormi.exe")" "$(stat -c %s "$work/zormi-stripped.exe")" <<'PY'
 import re, statistics, sys
 rows = open(sys.argv[1]).read().splitlines()
 def series(prog, field):
@@ -57,5 +58,6 @@ w, l = series("wine", "dmgN"), series("linux", "dmgN")
 ratios = [a / b for a, b in zip(w, l) if b > 0]
 print(f"start-up to first frame  zormi.exe under Wine {statistics.median(w):7.1f} ms  Linux {statistics.median(l):7.1f} ms"
       f"  ratio median {statistics.median(ratios):.2f} (pairs {len(ratios)}, min {min(ratios):.2f}, max {max(ratios):.2f})")
-print(f"zormi.exe size           {int(sys.argv[2]) / 1024:.0f} KiB")
+print(f"zormi.exe size           {int(sys.argv[2]) / 1024:.0f} KiB as built (with debugging data), "
+      f"{int(sys.argv[3]) / 1024:.0f} KiB stripped (as in the zip)")
 PY

@@ -35,17 +35,19 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
-// Saves forever, each time with other values, so any key may be caught old or new.
-[[noreturn]] void SaveForever(const std::string& path) {
+// Saves forever, each time with other values (from first on, which no other child uses), so any key
+// may be caught old or new; after the first whole save it writes a byte to savedFd, when given.
+[[noreturn]] void SaveForever(const std::string& path, int first = 1, int savedFd = -1) {
   vcl::TIniFile file(path);
   try {
-    for (int n = 1;; ++n) {
+    for (int n = first;; ++n) {
       vcl::TFont font;
       font.SetSize(n % 90 + 1);
       font.Color = n;
       font.SetName("Font " + std::to_string(n));
       if (n % 2) font.Style.Include(vcl::fsBold);
       settings::SaveSettings(file, font, n, -n);
+      if (savedFd >= 0 && n == first) (void)!::write(savedFd, "s", 1);
     }
   } catch (const std::exception&) {
     ::_exit(1);  // a failed save; the parent sees an exit in place of its kill
@@ -81,11 +83,22 @@ std::set<std::string> Entries(const fs::path& dir) {
   return names;
 }
 
-// Saves in a child process for as long as the parent sleeps, then kills it.
-void KillASave(const fs::path& ini, std::chrono::microseconds after) {
+// Saves in a child process for as long as the parent sleeps, then kills it. With afterASave the
+// sleep starts once the child's first save is whole, so the kill lands among later saves however
+// slowly a loaded machine runs the child.
+void KillASave(const fs::path& ini, std::chrono::microseconds after, int first = 1, bool afterASave = false) {
+  int saved[2] = {-1, -1};
+  ASSERT_EQ(::pipe(saved), 0);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
-  if (child == 0) SaveForever(ini.string());
+  if (child == 0) {
+    ::close(saved[0]);
+    SaveForever(ini.string(), first, saved[1]);
+  }
+  ::close(saved[1]);
+  char byte = 0;
+  if (afterASave) (void)!::read(saved[0], &byte, 1);  // returns at once if the child has ended
+  ::close(saved[0]);
   std::this_thread::sleep_for(after);
   ::kill(child, SIGKILL);
   int status = 0;
@@ -105,14 +118,15 @@ TEST(KillDuringSave, TheFileIsAlwaysWhole) {
   int changed = 0;
   for (int round = 0; round < 150; ++round) {
     const std::string before = Slurp(ini);
-    KillASave(ini, std::chrono::microseconds(delayUs(gen)));
+    // Every other kill may land before the first save, or inside it; the rest land after one.
+    KillASave(ini, std::chrono::microseconds(delayUs(gen)), 1 + round * 100'000, round % 2 == 1);
     if (HasFatalFailure()) break;
     const std::string after = Slurp(ini);
     ExpectWhole(after);
     if (HasFatalFailure() || HasNonfatalFailure()) break;
     changed += after != before;
   }
-  EXPECT_GT(changed, 20) << "the kills should land after some writes, not all before the first";
+  EXPECT_GE(changed, 75) << "every kill that waits for a save must find the file changed";
   vcl::TIniFile file(ini.string());
   settings::SaveSettings(file, vcl::TFont(), 1, 2);
   EXPECT_EQ(Entries(dir), std::set<std::string>{"Zormi.ini"});
