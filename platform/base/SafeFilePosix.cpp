@@ -106,7 +106,7 @@ std::string ResolveSymlinks(const std::string& path) {
     if (target.front() == '/') {
       current = target;
     } else {
-      current = DirectoryOf(current) + '/' + target;
+      current = DirectoryOf(current).append(1, '/').append(target);
     }
   }
   return {};
