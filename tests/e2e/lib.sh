@@ -85,6 +85,11 @@ fi
 if [ -n "$ON_WINE" ]; then
   export WINEPREFIX=${ZORMI_E2E_WINEPREFIX:-$WORK/wineprefix} WINEARCH=win64 WINEDEBUG=-all \
     WINEDLLOVERRIDES="mscoree,mshtml="
+  # A run stopped by its time limit cannot clean up: its server may still hold the old copy.
+  if [ -d "$WINEPREFIX" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  fi
   rm -rf "$WINEPREFIX"
   if [ -f "${ZORMI_E2E_WINE_TEMPLATE:-}/system.reg" ]; then
     cp -a "$ZORMI_E2E_WINE_TEMPLATE" "$WINEPREFIX"
