@@ -12,20 +12,24 @@ start_x
 size_kb=$(( $(stat -c %s "$WORK/Zormi.ini") / 1024 + 1 ))
 
 how=
-if mount -t tmpfs -o size=$(( $(stat -c %s "$APP_DIR/zormi") / 1024 + size_kb + 64 ))k tmpfs "$APP_DIR" 2>/dev/null; then
+if mount -t tmpfs -o size=$(( $(stat -c %s "$ZORMI_BIN") / 1024 + size_kb + 64 ))k tmpfs "$APP_DIR" 2>/dev/null; then
   how=tmpfs
-  cp "$ZORMI_BIN" "$APP_DIR/zormi"
+  cp "$ZORMI_BIN" "$APP_EXE"
   cp "$WORK/Zormi.ini" "$APP_DIR/Zormi.ini"
   # Fill what is left, so the rewrite runs out of room half-way.
   head -c $(( $(df --output=avail -B1 "$APP_DIR" | tail -1) - 16384 )) /dev/zero >"$APP_DIR/filler" 2>/dev/null || true
   trap 'umount -l "$APP_DIR" 2>/dev/null || true; cleanup' EXIT
   start_app
+elif [ -n "$ON_WINE" ]; then
+  # A file-size limit would bind Wine's server as well as the program: no full disk to show.
+  echo "SKIP: no tmpfs to fill (mount refused)"
+  exit 77
 else
   how='ulimit'
   cp "$WORK/Zormi.ini" "$APP_DIR/Zormi.ini"
   # The limit ends a process with SIGXFSZ unless it is ignored; ignored, the write fails (EFBIG).
   ulimit_kb=$((size_kb / 2))
-  (trap '' XFSZ; ulimit -f "$ulimit_kb"; exec env QT_QPA_PLATFORM=xcb "$APP_DIR/zormi") >"$WORK/app.log" 2>&1 &
+  (trap '' XFSZ; ulimit -f "$ulimit_kb"; exec "${APP_CMD[@]}") >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   wait_window
 fi

@@ -1,15 +1,27 @@
 # shellcheck shell=bash
 # Shared steps of the end-to-end tests: a private X server with a light window manager, the
-# program copied alone into a fresh directory, and pixel reads of its window.
+# program copied alone into a fresh directory, and pixel reads of its window. The same scripts
+# drive the Linux program and zormi.exe, which runs through Wine in a prefix of the test's own.
 set -euo pipefail
 
 # $1: the program to test; a script that brings its own (the package's) leaves it out.
 ZORMI_BIN=${1:-}
 WORK=$(mktemp -d)
 XVFB_PID='' WM_PID='' APP_PID=''
+case $ZORMI_BIN in
+  *.exe) ON_WINE=1 ;;
+  *) ON_WINE= ;;
+esac
 
 cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  if [ -n "$ON_WINE" ] && [ -n "${WINEPREFIX:-}" ]; then
+    # This prefix's server and its programs (services, explorer) only; it ends before its X
+    # server does, so nothing of it is left waiting on a display that has gone.
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+  fi
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$WORK"
@@ -57,11 +69,41 @@ start_x() {
 
 APP_DIR="$WORK/app"
 mkdir -p "$APP_DIR"
-[ -z "$ZORMI_BIN" ] || cp "$ZORMI_BIN" "$APP_DIR/zormi"
+# APP_EXE: the program beside its settings file; APP_CMD: how to start it.
+if [ -n "$ON_WINE" ]; then
+  APP_EXE="$APP_DIR/zormi.exe"
+  APP_CMD=(wine "$APP_EXE")
+else
+  APP_EXE="$APP_DIR/zormi"
+  APP_CMD=(env QT_QPA_PLATFORM=xcb "$APP_EXE")
+fi
+[ -z "$ZORMI_BIN" ] || cp "$ZORMI_BIN" "$APP_EXE"
 
-# Starts the program and waits for its window; sets APP_PID and WIN.
+# A prefix of this test's own, so that tests run side by side, each with its own X server, and
+# stopping one's server stops nothing of another's. Copied from the build's prepared prefix
+# (ZORMI_E2E_WINE_TEMPLATE) when there is one: a second or so against several of wineboot.
+if [ -n "$ON_WINE" ]; then
+  export WINEPREFIX=${ZORMI_E2E_WINEPREFIX:-$WORK/wineprefix} WINEARCH=win64 WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml="
+  # A run stopped by its time limit cannot clean up: its server may still hold the old copy.
+  if [ -d "$WINEPREFIX" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  fi
+  rm -rf "$WINEPREFIX"
+  if [ -f "${ZORMI_E2E_WINE_TEMPLATE:-}/system.reg" ]; then
+    cp -a "$ZORMI_E2E_WINE_TEMPLATE" "$WINEPREFIX"
+  else
+    (unset DISPLAY; wineboot -i && wineserver -w) >"$WORK/wineboot.log" 2>&1 ||
+      fail "wineboot: $(cat "$WORK/wineboot.log")"
+  fi
+  [ -f "$WINEPREFIX/system.reg" ] || fail "the Wine prefix $WINEPREFIX is not complete"
+fi
+
+# Starts the program and waits for its window; sets APP_PID and WIN. Under Wine, APP_PID is the
+# program itself: wine execs its loader, and the window's _NET_WM_PID names that process.
 start_app() {
-  QT_QPA_PLATFORM=xcb "$APP_DIR/zormi" >"$WORK/app.log" 2>&1 &
+  "${APP_CMD[@]}" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   wait_window
 }
@@ -129,6 +171,25 @@ pixel() {
 shot_sum() {
   xwd -id "${1:-$WIN}" -silent >"$WORK/sum.xwd"
   /usr/bin/convert "xwd:$WORK/sum.xwd" -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+
+# Prints "r,g,b" of the system colour NAME (ButtonFace, WindowFrame, ButtonHilight) as the program
+# resolves it: the Qt layer uses the classic palette; Wine takes the prefix's own, from its
+# registry, so a test compares against what it reads there.
+sys_colour() {
+  local rgb
+  if [ -n "$ON_WINE" ]; then
+    rgb=$(sed -n '/^\[Control Panel\\\\Colors\]/,/^\[/p' "$WINEPREFIX/user.reg" |
+      sed -n "s/^\"$1\"=\"\([0-9]*\) \([0-9]*\) \([0-9]*\)\"\r*\$/\1,\2,\3/p")
+  else
+    case $1 in
+      ButtonFace) rgb=192,192,192 ;;
+      WindowFrame) rgb=0,0,0 ;;
+      ButtonHilight) rgb=255,255,255 ;;
+    esac
+  fi
+  [ -n "${rgb:-}" ] || fail "no value for the system colour $1"
+  echo "$rgb"
 }
 
 expect_eq() { [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"; }

@@ -4,14 +4,16 @@
 source "$(dirname "$0")/lib.sh"
 start_x
 start_app
+face=$(sys_colour ButtonFace) frame=$(sys_colour WindowFrame)
+[ "$face" != "$frame" ] || fail "the palette's button face and window frame are both $face: a move would not show"
 
-# Cell (3, 4) holds tile 15: its frame pixel (100, 150) is the window-frame black.
-expect_eq "$(pixel 100 150)" "0,0,0" "tile 15's frame before the click"
-expect_eq "$(pixel 175 175)" "192,192,192" "the gap before the click"
+# Cell (3, 4) holds tile 15: its frame pixel (100, 150) has the window-frame colour.
+expect_eq "$(pixel 100 150)" "$frame" "tile 15's frame before the click"
+expect_eq "$(pixel 175 175)" "$face" "the gap before the click"
 xdotool mousemove --window "$WIN" 120 185 click 1
-WHAT="tile 15 to move" wait_change "0,0,0" pixel 100 150
-expect_eq "$(pixel 100 150)" "192,192,192" "cell (3, 4) is the gap after the click"
-expect_eq "$(pixel 150 150)" "0,0,0" "tile 15 drawn in cell (4, 4)"
+WHAT="tile 15 to move" wait_change "$frame" pixel 100 150
+expect_eq "$(pixel 100 150)" "$face" "cell (3, 4) is the gap after the click"
+expect_eq "$(pixel 150 150)" "$frame" "tile 15 drawn in cell (4, 4)"
 
 [ ! -e "$APP_DIR/Zormi.ini" ] || fail "the settings file exists before the close"
 wmctrl -i -c "$WIN"
