@@ -92,7 +92,16 @@ if [ -n "$ON_WINE" ]; then
   fi
   rm -rf "$WINEPREFIX"
   if [ -f "${ZORMI_E2E_WINE_TEMPLATE:-}/system.reg" ]; then
-    cp -a "$ZORMI_E2E_WINE_TEMPLATE" "$WINEPREFIX"
+    # Windows' own files (most of the 700 MB) are only read: hard links share them. What a run
+    # writes in place (the users' folders) is copied; the registry files are replaced whole by the
+    # server, never written through a link, but copied too to keep the template out of reach.
+    template=$ZORMI_E2E_WINE_TEMPLATE
+    if cp -al "$template" "$WINEPREFIX" 2>/dev/null; then
+      for reg in "$template"/*.reg; do cp --remove-destination "$reg" "$WINEPREFIX/"; done
+      rm -rf "$WINEPREFIX/drive_c/users" && cp -a "$template/drive_c/users" "$WINEPREFIX/drive_c/users"
+    else
+      rm -rf "$WINEPREFIX" && cp -a "$template" "$WINEPREFIX"
+    fi
   else
     (unset DISPLAY; wineboot -i && wineserver -w) >"$WORK/wineboot.log" 2>&1 ||
       fail "wineboot: $(cat "$WORK/wineboot.log")"
