@@ -26,9 +26,9 @@ TEST_P(FontSize, IsDrawnAt96PixelsPerInchWithinWhatQtDraws) {
 
 INSTANTIATE_TEST_SUITE_P(Font, FontSize,
                          ::testing::Values(TSizeCase{8, 11}, TSizeCase{10, 13}, TSizeCase{12, 16},
-                                           TSizeCase{14, 19}, TSizeCase{1, 1}, TSizeCase{0, 1}, TSizeCase{-12, 1},
-                                           TSizeCase{INT_MIN, 1}, TSizeCase{1000, 1333}, TSizeCase{1001, 1333},
-                                           TSizeCase{INT_MAX, 1333}));
+                                           TSizeCase{14, 19}, TSizeCase{1, 1}, TSizeCase{0, 1},
+                                           TSizeCase{-12, 1}, TSizeCase{INT_MIN, 1}, TSizeCase{1000, 1333},
+                                           TSizeCase{1001, 1333}, TSizeCase{INT_MAX, 1333}));
 
 TEST(Font, ExtremeSizesDrawWithoutTrouble) {
   for (const int points : {0, -1, INT_MIN, 1000, 100000, INT_MAX}) {
