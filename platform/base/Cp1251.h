@@ -15,6 +15,8 @@ std::optional<std::string> Utf8ToCp1251Exact(std::string_view utf8);
 // UTF-8 text for Windows-1251 bytes; every byte maps to one character, so the round trip is lossless.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
+// Appends the code point cp, encoded as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 // The first count characters of UTF-8 text (all of it when it has no more).
 std::string_view Utf8Prefix(std::string_view utf8, std::size_t count);
 // The lower-case form of a Windows-1251 byte (Latin and Cyrillic letters); other bytes unchanged.
