@@ -2,7 +2,8 @@
 # Builds Zormi and runs every test. Installs what is missing first (Debian 12).
 #   ./test.sh             the build in build/: unit, window, install, fault and end-to-end tests;
 #                         every combination of the build options (build/options/); the Windows
-#                         build (build-win/, mingw-w64) with its tests under Wine; then the INI
+#                         build (build-win/, mingw-w64) with its tests under Wine, and the 32-bit
+#                         program (build-win32/), checked as a standalone program; then the INI
 #                         fuzzer in a clang tree of its own (build-fuzz/)
 #   ./test.sh --sanitize  the unit and window tests built with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer, in build-sanitize/
@@ -39,6 +40,15 @@ scripts/check-options.sh "$jobs" || failed=1
 if cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null &&
   cmake --build build-win -j"$jobs"; then
   ctest --test-dir build-win --output-on-failure -j"$jobs" || failed=1
+else
+  failed=1
+fi
+# The 32-bit program from the same tree: built and checked as a standalone GUI program. Debian's
+# wine64 runs no 32-bit program, so its tests run in the 64-bit tree only.
+if cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DZORMI_WITH_TESTS=OFF \
+  -DZORMI_WITH_BENCH=OFF >/dev/null && cmake --build build-win32 -j"$jobs" >/dev/null; then
+  bash packaging/windows/check-exe.sh i686-w64-mingw32-objdump build-win32/zormi.exe \
+    "$(sed -n 's/^project(Zormi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" || failed=1
 else
   failed=1
 fi

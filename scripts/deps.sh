@@ -25,5 +25,5 @@ ZORMI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-r
 # the cross compiler; the program icon is rendered from its SVG (rsvg-convert) into an .ico (icotool),
 # and the same icoutils read the resources back in the exe's check; the menu's icons are rendered to
 # pixels (rsvg-convert, then ImageMagick); the window tests run on an X server of their own.
-ZORMI_WIN_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest librsvg2-bin icoutils
+ZORMI_WIN_PACKAGES=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools wine wine64 googletest librsvg2-bin icoutils
   imagemagick xvfb xauth)
