@@ -94,14 +94,22 @@ if [ -n "$ON_WINE" ]; then
   if [ -f "${ZORMI_E2E_WINE_TEMPLATE:-}/system.reg" ]; then
     # Windows' own files (most of the 700 MB) are only read: hard links share them. What a run
     # writes in place (the users' folders) is copied; the registry files are replaced whole by the
-    # server, never written through a link, but copied too to keep the template out of reach.
+    # server, never written through a link, but copied too to keep the template out of reach. The
+    # unit tests may be running in the template meanwhile: a temporary file of theirs that goes
+    # while it is copied is simply left out (hence the ignored errors, and the check below).
     template=$ZORMI_E2E_WINE_TEMPLATE
-    if cp -al "$template" "$WINEPREFIX" 2>/dev/null; then
+    cp -al "$template" "$WINEPREFIX" 2>/dev/null || true
+    if [ -f "$WINEPREFIX/system.reg" ]; then
       for reg in "$template"/*.reg; do cp --remove-destination "$reg" "$WINEPREFIX/"; done
-      rm -rf "$WINEPREFIX/drive_c/users" && cp -a "$template/drive_c/users" "$WINEPREFIX/drive_c/users"
-    else
-      rm -rf "$WINEPREFIX" && cp -a "$template" "$WINEPREFIX"
+      rm -rf "$WINEPREFIX/drive_c/users"
+      cp -a "$template/drive_c/users" "$WINEPREFIX/drive_c/users" 2>/dev/null || true
+    else  # on another file system: no hard links
+      rm -rf "$WINEPREFIX"
+      cp -a "$template" "$WINEPREFIX" 2>/dev/null || true
     fi
+    for f in system.reg user.reg userdef.reg drive_c/windows/system32/kernel32.dll drive_c/users; do
+      [ -e "$WINEPREFIX/$f" ] || fail "the copy of the Wine prefix lacks $f"
+    done
   else
     (unset DISPLAY; wineboot -i && wineserver -w) >"$WORK/wineboot.log" 2>&1 ||
       fail "wineboot: $(cat "$WORK/wineboot.log")"
