@@ -31,7 +31,6 @@ unsigned char CodePointToByte(char32_t cp) {
   return kMissing;
 }
 
-
 constexpr std::array<unsigned char, 256> MakeLowerTable() {
   std::array<unsigned char, 256> t{};
   for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
@@ -72,24 +71,11 @@ bool ConvertUtf8(std::string_view utf8, std::string& out, bool exact) {
       ++i;
       continue;
     }
-    std::size_t len = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      len = 2, cp = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      len = 3, cp = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      len = 4, cp = lead & 0x07, min = 0x10000;
-    }
-    std::size_t n = 1;
-    while (len != 0 && n < len && i + n < utf8.size() &&
-           (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + n]) & 0x3F);
-      ++n;
-    }
+    const TUtf8Sequence seq = NextUtf8(utf8.substr(i));
+    const char32_t cp = seq.CodePoint;
+    const std::size_t n = seq.Length;
     // A malformed or truncated sequence stands for one missing character; decoding resumes after it.
-    const bool valid = len != 0 && n == len && cp >= min && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    const bool valid = seq.Complete && seq.Shortest && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
     const unsigned char byte = valid ? CodePointToByte(cp) : kMissing;
     if (exact && byte == kMissing) return false;  // '?' itself is ASCII, handled above
     out += static_cast<char>(byte);
@@ -122,6 +108,30 @@ std::string_view Utf8Prefix(std::string_view utf8, std::size_t count) {
     }
   }
   return utf8;
+}
+
+TUtf8Sequence NextUtf8(std::string_view utf8) {
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  TUtf8Sequence seq;
+  std::size_t len = 0;
+  char32_t min = 0;
+  if (lead < 0x80) {
+    len = 1, seq.CodePoint = lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    len = 2, seq.CodePoint = lead & 0x1F, min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    len = 3, seq.CodePoint = lead & 0x0F, min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    len = 4, seq.CodePoint = lead & 0x07, min = 0x10000;
+  }
+  while (len != 0 && seq.Length < len && seq.Length < utf8.size() &&
+         (static_cast<unsigned char>(utf8[seq.Length]) & 0xC0) == 0x80) {
+    seq.CodePoint = (seq.CodePoint << 6) | (static_cast<unsigned char>(utf8[seq.Length]) & 0x3F);
+    ++seq.Length;
+  }
+  seq.Complete = len != 0 && seq.Length == len;
+  seq.Shortest = seq.CodePoint >= min;
+  return seq;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

@@ -10,7 +10,6 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 
-
 void AppendUnit(std::string& out, std::uint16_t unit) {
   out += static_cast<char>(unit & 0xFF);
   out += static_cast<char>(unit >> 8);
@@ -45,22 +44,11 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
   out.reserve(utf8.size() * 2);
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t len = lead < 0x80             ? 1
-                            : (lead & 0xE0) == 0xC0 ? 2
-                            : (lead & 0xF0) == 0xE0 ? 3
-                            : (lead & 0xF8) == 0xF0 ? 4
-                                                    : 0;
-    char32_t cp = len == 1 ? lead : len == 2 ? lead & 0x1F : len == 3 ? lead & 0x0F : lead & 0x07;
-    std::size_t n = 1;
-    while (len > 1 && n < len && i + n < utf8.size() &&
-           (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + n]) & 0x3F);
-      ++n;
-    }
-    if (len == 0 || n != len || cp > 0x10FFFF) {
+    const TUtf8Sequence seq = NextUtf8(utf8.substr(i));
+    const char32_t cp = seq.CodePoint;
+    i += seq.Length;
+    if (!seq.Complete || cp > 0x10FFFF) {
       AppendUnit(out, 0xFFFD);
-      i += n;
       continue;
     }
     if (cp >= 0x10000) {
@@ -69,7 +57,6 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
     } else {
       AppendUnit(out, static_cast<std::uint16_t>(cp));
     }
-    i += n;
   }
   return out;
 }
