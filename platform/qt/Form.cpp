@@ -6,14 +6,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "Application.h"
 #include "QtImpl.h"
-#include "Resources.h"
 
 namespace vcl {
 
@@ -257,22 +255,18 @@ void TForm::SetBorder(const TBorder& border) {
 }
 
 void TForm::SetIcon(const std::string& resourcePath) {
+  QSvgRenderer large, small;
+  if (!LoadSvgResource(large, resourcePath)) return;  // a missing icon is no error
   // A drawing made for 16 pixels, beside the icon as "<name>-16.svg", stands in for the scaled-down
   // large one at that size, where the title bar shows it.
-  const std::string small = resourcePath.ends_with(".svg")
-                                ? resourcePath.substr(0, resourcePath.size() - 4) + "-16.svg"
-                                : std::string();
+  const bool hasSmall = resourcePath.ends_with(".svg") &&
+                        LoadSvgResource(small, resourcePath.substr(0, resourcePath.size() - 4) + "-16.svg");
   QIcon icon;
   for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-    std::optional<std::string_view> svg = size == 16 && !small.empty() ? Resource(small) : std::nullopt;
-    if (!svg) svg = Resource(resourcePath);
-    if (!svg) return;  // a missing icon is no error
-    QSvgRenderer renderer(QByteArray(svg->data(), static_cast<qsizetype>(svg->size())));
-    if (!renderer.isValid()) return;
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    renderer.render(&painter);
+    (size == 16 && hasSmall ? small : large).render(&painter);
     painter.end();
     icon.addPixmap(pixmap);
   }

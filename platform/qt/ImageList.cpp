@@ -17,10 +17,8 @@ qreal ScreenRatio() {
 }
 
 QPixmap Render(const TImageList& list, int index, qreal ratio) {
-  const std::optional<std::string_view> svg = Resource(list.Images[static_cast<std::size_t>(index)]);
-  if (!svg) return {};
-  QSvgRenderer renderer(QByteArray(svg->data(), static_cast<qsizetype>(svg->size())));
-  if (!renderer.isValid()) return {};
+  QSvgRenderer renderer;
+  if (!LoadSvgResource(renderer, list.Images[static_cast<std::size_t>(index)])) return {};
   QImage image(static_cast<int>(std::lround(list.Width * ratio)),
                static_cast<int>(std::lround(list.Height * ratio)), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -33,6 +31,11 @@ QPixmap Render(const TImageList& list, int index, qreal ratio) {
 }
 
 }  // namespace
+
+bool LoadSvgResource(QSvgRenderer& renderer, const std::string& path) {
+  const std::optional<std::string_view> svg = Resource(path);
+  return svg && renderer.load(QByteArray(svg->data(), static_cast<qsizetype>(svg->size())));
+}
 
 TImageList::TImageList() : impl_(std::make_unique<TImpl>()) {}
 TImageList::~TImageList() = default;
