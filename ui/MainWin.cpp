@@ -61,6 +61,8 @@ void TMainFrm::ReadComponents() {
     FontDlg.MinFontSize = fontDlg.IntProperty("MinFontSize", 0);
     FontDlg.MaxFontSize = fontDlg.IntProperty("MaxFontSize", 0);
   }
+  // The colour dialog takes nothing from its description (always fully open, any colour), but the
+  // window has one only if the description does.
   Component(form, "ColorDlg", "TColorDialog");
 
   const vcl::TFormObject& imageList = Component(form, "ImageList", "TImageList");
