@@ -233,9 +233,9 @@ HWND ActiveOwner() {
 
 TShortCut KeyToShortCut(WPARAM virtualKey) {
   const int vk = static_cast<int>(virtualKey);
-  const bool named = (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || (vk >= VK_F1 && vk <= VK_F24) ||
-                     vk == VK_ESCAPE || vk == VK_RETURN;
-  if (!named || GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) return 0;
+  // Only the keys that a shortcut can name, as its text shows.
+  if (vk > 0xFF || ShortCutToText(vk).empty() || GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0)
+    return 0;
   TShortCut key = vk;
   if (GetKeyState(VK_SHIFT) < 0) key |= scShift;
   if (GetKeyState(VK_CONTROL) < 0) key |= scCtrl;
