@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs PROGRAM on a virtual screen (Xvfb) with a light window manager (openbox), served by x11vnc
 # on 127.0.0.1 only, behind a fresh random password kept in a file only the user can read.
-# Ctrl+C closes the program as its close button does (so it can save), then stops the rest; a
-# second Ctrl+C, or a close still unfinished after ZORMI_CLOSE_WAIT seconds (5), stops all at once.
+# Ctrl+C, SIGTERM (a logout, `kill`) and SIGHUP (the terminal closing) close the program as its
+# close button does (so it can save), then stop the rest; the script then exits with the program's
+# status (0 after a clean close). A second signal, or a close still unfinished after
+# ZORMI_CLOSE_WAIT seconds (5), stops all at once.
 # Usage: scripts/headless.sh PROGRAM
 set -uo pipefail
 program=${1:?usage: headless.sh PROGRAM}
@@ -30,7 +32,7 @@ stop() {
   for pid in $app $vnc $wm $xvfb; do wait "$pid" 2>/dev/null; done
   rm -rf "$state"
 }
-trap 'stop; exit 143' TERM
+trap 'stop; exit 143' TERM HUP
 trap stop EXIT
 
 # Each helper gets a session of its own: the terminal's Ctrl+C reaches this script alone, which
@@ -80,7 +82,7 @@ done
 [ -n "$port" ] || no_display "x11vnc did not start"
 
 interrupts=0
-trap 'interrupts=$((interrupts + 1))' INT
+trap 'interrupts=$((interrupts + 1))' INT TERM HUP
 setsid "$program" &
 app=$!
 # host::port is a TCP port for every viewer; host:N would be display N, port 5900 + N.
@@ -92,7 +94,8 @@ Zormi is running on a virtual screen, served by VNC on this machine only.
   Without typing it:     vncviewer -passwd $state/passwd 127.0.0.1::$port
                          (the file is readable by you alone and goes away when this stops)
   From another machine:  ssh -L $port:127.0.0.1:$port $(id -un)@$(hostname), then vncviewer 127.0.0.1::$port there
-Press Ctrl+C to close the game, which keeps its look; press it again to stop at once.
+  A viewer, on Debian:   the package tigervnc-viewer or xtightvncviewer gives vncviewer
+Press Ctrl+C (or send SIGTERM) to close the game, which keeps its look; press it again to stop at once.
 MSG
 
 # The main window is the program's first in the window manager's list (mapping order).
@@ -127,5 +130,4 @@ done
 wait "$app" 2>/dev/null
 last=$?
 [ "$last" -eq 127 ] || status=$last # 127: the loop's wait has reaped it already
-[ -n "$closing" ] && exit 130
 exit "$status"

@@ -6,9 +6,10 @@
 source "$(dirname "$0")/lib.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 RUNNER=
-# A failed check must not leave a runner behind: its own TERM handling stops what it started.
+# A failed check must not leave a runner behind: a second SIGTERM makes it stop what it started at once.
 stop_runner() {
-  [ -n "$RUNNER" ] && kill -TERM "$RUNNER" 2>/dev/null && wait "$RUNNER" 2>/dev/null
+  [ -n "$RUNNER" ] && kill -TERM "$RUNNER" 2>/dev/null && sleep 0.2 && kill -TERM "$RUNNER" 2>/dev/null
+  [ -n "$RUNNER" ] && wait "$RUNNER" 2>/dev/null
   cleanup
 }
 trap stop_runner EXIT
@@ -43,10 +44,13 @@ game_window() {
 # Ctrl+C as the terminal sends it: to every process of the foreground group.
 ctrl_c() { kill -INT -- "-$RUNNER"; }
 
-# Waits for the runner to end, then checks that nothing it started still runs.
+# Waits for the runner to end, then checks that nothing it started still runs; sets STATUS to the
+# runner's exit status.
 expect_all_stopped() {
   wait_for "the runner to end: $(cat "$OUT")" runner_ended
-  wait "$RUNNER" || true
+  STATUS=0
+  wait "$RUNNER" || STATUS=$?
+  RUNNER=
   for pid in $HELPERS; do
     kill -0 "$pid" 2>/dev/null && fail "process $pid ($(cat "/proc/$pid/comm")) still runs"
   done
@@ -61,6 +65,7 @@ game_windows() { [ "$(DISPLAY=$GAME_DISPLAY xdotool search --onlyvisible --pid "
 
 # 1. A normal run: private, managed, and Ctrl+C saves.
 start_headless plain
+grep -q 'tigervnc-viewer or xtightvncviewer' "$OUT" || fail "no Debian package with a viewer named: $(cat "$OUT")"
 expect_eq "$(stat -c %a "$PASSWD_FILE")" "600" "the password file's mode"
 expect_eq "$(stat -c %a "$(dirname "$PASSWD_FILE")")" "700" "the password directory's mode"
 grep -q 'XDG_RUNTIME_DIR' "$OUT" && fail "Qt complained about its runtime directory: $(cat "$OUT")"
@@ -100,6 +105,16 @@ expect_all_stopped
 [ -f "$APP_DIR/Zormi.ini" ] || fail "Ctrl+C did not close the game through its close handler: $(cat "$OUT")"
 expect_eq "$(ini_keys)" "9" "keys in Zormi.ini after Ctrl+C"
 grep -q 'Stopping at once\|did not close' "$OUT" && fail "one Ctrl+C did not close cleanly: $(cat "$OUT")"
+expect_eq "$STATUS" "0" "the exit status after a Ctrl+C that saved"
+
+# 1b. SIGTERM to the runner alone (a logout, kill) closes the game the same way: it saves.
+rm -f "$APP_DIR/Zormi.ini"
+start_headless term
+kill -TERM "$RUNNER"
+expect_all_stopped
+[ -f "$APP_DIR/Zormi.ini" ] || fail "SIGTERM did not close the game through its close handler: $(cat "$OUT")"
+expect_eq "$(ini_keys)" "9" "keys in Zormi.ini after SIGTERM"
+expect_eq "$STATUS" "0" "the exit status after a SIGTERM that saved"
 
 # 2. The close cannot save (Zormi.ini is a directory): the error box holds the window open; a
 # second Ctrl+C stops everything. The long close wait leaves the second Ctrl+C alone to do it.
