@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "CharacterLocale.h"
 #include "Form.h"
 #include "Translations.h"
 
@@ -32,6 +33,7 @@ void TApplication::Initialize() {
   // setting of the variable is left as it is.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   impl_->App = std::make_unique<QApplication>(impl_->Argc, impl_->Argv);
+  UseUtf8CharacterTypeInCLocale();
   // The program ends when its main form closes, and only then: with no window manager a dialog can
   // be the last visible window, and closing it must not end the game.
   QApplication::setQuitOnLastWindowClosed(false);
