@@ -22,6 +22,8 @@ fi
   { tail -40 "$top/build.log"; fail "dpkg-buildpackage failed (log: $top/build.log)"; }
 deb=$top/zormi_${version}_$arch.deb changes=$top/zormi_${version}_$arch.changes
 [ -f "$deb" ] && [ -f "$changes" ] || fail "no $deb or $changes"
+# Under Debian's build flags (hardening, fortify) the compiler has nothing to say.
+grep -E '(warning|Warning):' "$top/build.log" && fail "the package build gave warnings (log: $top/build.log)"
 
 # 2. lintian: no error and no warning; the informational tags are shown.
 lintian --display-info --pedantic "$changes" "$deb" >"$top/lintian.log" 2>&1 || true
@@ -32,7 +34,7 @@ grep -E '^[IPX]: ' "$top/lintian.log" | sort -u | sed 's/^/lintian: /' || true
 dpkg-deb -c "$deb" >"$top/contents"
 for f in usr/games/zormi usr/share/applications/org.zormi.Zormi.desktop usr/share/metainfo/org.zormi.Zormi.metainfo.xml \
   usr/share/icons/hicolor/16x16/apps/org.zormi.Zormi.png usr/share/icons/hicolor/scalable/apps/org.zormi.Zormi.svg \
-  usr/share/man/man6/zormi.6.gz; do
+  usr/share/man/man6/zormi.6.gz usr/share/doc/zormi/README.md.gz; do
   grep -q " \./$f$" "$top/contents" || fail "the package lacks /$f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -49,6 +51,10 @@ dpkg-deb -x "$deb" "$root"
 game=$root/usr/games/zormi shared=$root/usr/games/Zormi.ini
 listing() { (cd "$root" && find . -printf '%p %m %u:%g %s %T@\n' | sort); }
 listing >"$top/root.before"
+# The menu entry starts the program by its installed path, and is valid as installed.
+entry=$root/usr/share/applications/org.zormi.Zormi.desktop
+expect_eq "$(grep '^Exec=' "$entry")" "Exec=/usr/games/zormi" "the desktop entry's Exec line"
+desktop-file-validate "$entry" || fail "the installed desktop entry is not valid"
 
 # An unused uid: no account, no process, no file of its own in the work directory.
 unused_uid() {

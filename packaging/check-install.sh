@@ -16,4 +16,16 @@ for size in 16 32 48 256; do
   [ "$(echo $dims | awk '{print $3*256+$4, $7*256+$8}')" = "$size $size" ] ||
     { echo "wrong size: ${size}px icon ($dims)"; exit 1; }
 done
+# The menu entry starts the installed program by its full path, whatever the session's PATH, and
+# stays valid; a prefix with a space and the characters the Exec line reserves is quoted.
+entry=$prefix/share/applications/$id.desktop
+expect_exec() {
+  [ "$(grep '^Exec=' "$1")" = "Exec=$2" ] || { echo "wrong $(grep '^Exec=' "$1"), expected Exec=$2"; exit 1; }
+  desktop-file-validate "$1" || { echo "the installed desktop entry is not valid"; exit 1; }
+}
+expect_exec "$entry" "$prefix/bin/zormi"
+[ -x "$prefix/bin/zormi" ] || { echo "the entry's program is not executable"; exit 1; }
+odd="$prefix/odd \$%dir"
+cmake --install "$build" --prefix "$odd" >/dev/null
+expect_exec "$odd/share/applications/$id.desktop" "\"$prefix/odd \\\\\$%%dir/bin/zormi\""
 echo "installed layout complete"

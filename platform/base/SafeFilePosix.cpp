@@ -183,7 +183,8 @@ bool NameTemp(TTemp& temp, int dir, const std::string& prefix) {
 // The old file's owner and group for the new one: as root both, as its owner the group where the user is
 // in it; a failure leaves the saving user's, as a new file would have.
 void KeepOwner(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  [[maybe_unused]] const bool kept =
+      ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
 // Removes the temporaries of this file that saves killed before their rename left behind. A live save
