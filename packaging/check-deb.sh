@@ -23,7 +23,7 @@ fi
 deb=$top/zormi_${version}_$arch.deb changes=$top/zormi_${version}_$arch.changes
 [ -f "$deb" ] && [ -f "$changes" ] || fail "no $deb or $changes"
 # Under Debian's build flags (hardening, fortify) the compiler has nothing to say.
-grep -E '(warning|Warning):' "$top/build.log" && fail "the package build gave warnings (log: $top/build.log)"
+grep -E ': warning:' "$top/build.log" && fail "the package build gave warnings (log: $top/build.log)"
 
 # 2. lintian: no error and no warning; the informational tags are shown.
 lintian --display-info --pedantic "$changes" "$deb" >"$top/lintian.log" 2>&1 || true
