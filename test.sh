@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds Zormi and runs every test. Installs what is missing first (Debian 12).
-#   ./test.sh             the build in build/: unit, window, install, fault and end-to-end tests;
-#                         every combination of the build options (build/options/); the Windows
-#                         build (build-win/, mingw-w64) with its tests under Wine, and the 32-bit
-#                         program (build-win32/), checked as a standalone program; then the INI
-#                         fuzzer in a clang tree of its own (build-fuzz/)
+#   ./test.sh             the build in build/: unit, window, install, fault and end-to-end tests,
+#                         and the Debian package; every combination of the build options
+#                         (build/options/); the Windows build (build-win/, mingw-w64) with its tests
+#                         under Wine, and the 32-bit program (build-win32/), checked as a standalone
+#                         program; then the INI fuzzer in a clang tree of its own (build-fuzz/)
 #   ./test.sh --sanitize  the unit and window tests built with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer, in build-sanitize/
+# Every run ends with a summary: each part passed or failed, with the names of the failed tests.
 set -uo pipefail
 cd "$(dirname "$0")" || exit 1
 mode=${1:-}
@@ -14,51 +15,144 @@ case $mode in "" | --sanitize) ;; *) echo "usage: ./test.sh [--sanitize]" >&2; e
 source scripts/deps.sh
 zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" "${ZORMI_WIN_PACKAGES[@]}" || exit 1
 jobs=$(nproc)
+
+# Everything the tools put in the temporary directory (Wine's server folders, lintian's databases,
+# the tests' own) goes into one of this run's, removed at the end. Like /tmp, anyone may use it:
+# the package test plays as other users.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zormi-test.XXXXXX") || exit 1
+chmod 1777 "$scratch"
+export TMPDIR=$scratch
+trap 'rm -rf "$scratch"' EXIT
 # The window tests start Qt, which complains when the user has no runtime directory (root often).
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zormi-runtime.XXXXXX")
+  XDG_RUNTIME_DIR=$scratch/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   export XDG_RUNTIME_DIR
-  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
+
+# The summary: one line a part, in the order they ran.
+summary=()
 failed=0
+# pass PART [NOTE] / fail PART WHAT...: records a part's result.
+pass() { summary+=("$(printf '  %-34s passed%s' "$1" "${2:+ ($2)}")"); }
+fail() {
+  local part=$1
+  shift
+  summary+=("$(printf '  %-34s FAILED' "$part")")
+  local what
+  for what in "$@"; do summary+=("      $what"); done
+  failed=1
+}
+print_summary() {
+  echo
+  echo "Summary:"
+  printf '%s\n' "${summary[@]}"
+  if [ $failed -eq 0 ]; then echo "All parts passed."; else echo "Some parts FAILED (see above)."; fi
+}
+
+# run_ctest DIR ARGS...: runs ctest in DIR, its output kept in DIR/ctest.log too; prints the names of
+# the failed tests (none when all passed) and returns ctest's status.
+run_ctest() {
+  local dir=$1
+  shift
+  rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@" 2>&1 | tee "$dir/ctest.log" >&2
+  local status=${PIPESTATUS[0]}
+  [ -f "$dir/Testing/Temporary/LastTestsFailed.log" ] && cut -d: -f2- "$dir/Testing/Temporary/LastTestsFailed.log"
+  return "$status"
+}
+# The GoogleTest cases that failed inside the executables that ctest ran whole (under Wine).
+failed_cases() { sed -n 's/^\[  FAILED  \] \([A-Za-z_][A-Za-z0-9_/]*\.[A-Za-z0-9_/]*\).*/\1/p' "$1" | sort -u; }
 
 if [ "$mode" = --sanitize ]; then
-  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZORMI_SANITIZE=ON -DZORMI_WITH_BENCH=OFF >/dev/null &&
-    cmake --build build-sanitize -j"$jobs" || exit 1
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  # The end-to-end, install and package tests run the real program and tools, not the sanitized code.
-  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE 'e2e|package' -E '^install\.' || failed=1
+  if cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZORMI_SANITIZE=ON -DZORMI_WITH_BENCH=OFF >/dev/null &&
+    cmake --build build-sanitize -j"$jobs"; then
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # The end-to-end, install and package tests run the real program and tools, not the sanitized code.
+    if names=$(run_ctest build-sanitize -LE 'e2e|package' -E '^install\.'); then
+      pass "unit and window tests, sanitized"
+    else
+      mapfile -t list <<<"${names:-(ctest failed before running tests)}"
+      fail "unit and window tests, sanitized" "${list[@]}"
+    fi
+  else
+    fail "unit and window tests, sanitized" "(the build failed)"
+  fi
+  print_summary
   exit $failed
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && cmake --build build -j"$jobs" || exit 1
-ctest --test-dir build --output-on-failure -j"$jobs" || failed=1
-scripts/check-options.sh "$jobs" || failed=1
+# The Linux build: its suite, whose package test is reported as a part of its own.
+if cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && cmake --build build -j"$jobs"; then
+  names=$(run_ctest build)
+  status=$?
+  linux=$(grep -v '^package\.' <<<"$names" | grep .)
+  package=$(grep '^package\.' <<<"$names")
+  if [ -n "$linux" ]; then
+    mapfile -t list <<<"$linux"
+    fail "Linux suite" "${list[@]}"
+  elif [ $status -ne 0 ] && [ -z "$package" ]; then
+    fail "Linux suite" "(ctest failed before running tests)"
+  else
+    pass "Linux suite"
+  fi
+  if [ -n "$package" ]; then fail "Debian package test" "$package"; else pass "Debian package test"; fi
+else
+  fail "Linux suite" "(the build failed)"
+  fail "Debian package test" "(not run: the build failed)"
+fi
+
+if scripts/check-options.sh "$jobs"; then pass "build option combinations"; else fail "build option combinations" "(see its lines above)"; fi
+
+# configure DIR TOOLCHAIN ARGS...: the toolchain counts at a tree's first configure only (CMake
+# warns that it is unused when given again).
+configure() {
+  local dir=$1 toolchain=$2
+  shift 2
+  local first=()
+  [ -f "$dir/CMakeCache.txt" ] || first=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+  cmake -S . -B "$dir" "${first[@]}" "$@" >/dev/null
+}
 
 # The Windows build: its tests run under Wine in a prefix of build-win's own (see cmake/WineTests.cmake).
-if cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null &&
-  cmake --build build-win -j"$jobs"; then
-  ctest --test-dir build-win --output-on-failure -j"$jobs" || failed=1
+if configure build-win cmake/mingw-w64-x86_64.cmake && cmake --build build-win -j"$jobs"; then
+  if names=$(run_ctest build-win); then
+    pass "Windows suite under Wine"
+  else
+    mapfile -t list < <(
+      [ -n "$names" ] && echo "$names"
+      failed_cases build-win/ctest.log | sed 's/^/  /'
+    )
+    [ ${#list[@]} -gt 0 ] || list=("(ctest failed before running tests)")
+    fail "Windows suite under Wine" "${list[@]}"
+  fi
 else
-  failed=1
+  fail "Windows suite under Wine" "(the build failed)"
 fi
 # The 32-bit program from the same tree: built and checked as a standalone GUI program. Debian's
 # wine64 runs no 32-bit program, so its tests run in the 64-bit tree only.
-if cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DZORMI_WITH_TESTS=OFF \
-  -DZORMI_WITH_BENCH=OFF >/dev/null && cmake --build build-win32 -j"$jobs" >/dev/null; then
-  bash packaging/windows/check-exe.sh i686-w64-mingw32-objdump build-win32/zormi.exe \
-    "$(sed -n 's/^project(Zormi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" || failed=1
+if configure build-win32 cmake/mingw-w64-i686.cmake -DZORMI_WITH_TESTS=OFF -DZORMI_WITH_BENCH=OFF &&
+  cmake --build build-win32 -j"$jobs" >/dev/null; then
+  if bash packaging/windows/check-exe.sh i686-w64-mingw32-objdump build-win32/zormi.exe \
+    "$(sed -n 's/^project(Zormi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"; then
+    pass "32-bit Windows program"
+  else
+    fail "32-bit Windows program" "packaging/windows/check-exe.sh"
+  fi
 else
-  failed=1
+  fail "32-bit Windows program" "(the build failed)"
 fi
 
 # The INI layer's fuzzer, in a clang tree of its own; -V shows how many inputs it ran.
 if CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON >/dev/null && cmake --build build-fuzz -j"$jobs" &&
   ctest --test-dir build-fuzz --output-on-failure -V >build-fuzz/ctest.log 2>&1; then
-  grep -E '^[0-9]+: (Done|stat::number)|tests passed' build-fuzz/ctest.log
+  runs=$(sed -n 's/^[0-9]*: stat::number_of_executed_units: *\([0-9]*\).*/\1/p' build-fuzz/ctest.log | head -1)
+  grep -E '^[0-9]+: (Done|stat::number)' build-fuzz/ctest.log
+  pass "INI fuzzer" "${runs:+$runs inputs}"
 else
   cat build-fuzz/ctest.log 2>/dev/null
-  failed=1
+  fail "INI fuzzer" "fuzz.ini (log: build-fuzz/ctest.log)"
 fi
+print_summary
 exit $failed

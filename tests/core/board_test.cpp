@@ -21,6 +21,8 @@ TEST(Board, ResetGivesSolvedArrangementAndDrawsNothing) {
 
 struct TSlideCase {
   const char* name;
+  // gtest shows the row by its name, not as the struct's bytes.
+  friend void PrintTo(const TSlideCase& c, std::ostream* os) { *os << c.name; }
   std::vector<std::pair<TCellIndex, TCellIndex>> before;  // moves made from the solved board first
   TCellIndex col, row;
   const char* after;

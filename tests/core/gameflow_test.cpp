@@ -56,6 +56,8 @@ TEST(GameFlow, PressOutsideKeepsTheEarlierRecord) {
 
 struct TReleaseCase {
   const char* name;
+  // gtest shows the row by its name, not as the struct's bytes.
+  friend void PrintTo(const TReleaseCase& c, std::ostream* os) { *os << c.name; }
   int px, py, ux, uy;
   vcl::TMouseButton button;
   bool moves;  // from the solved board: tile 15 at (3, 4) moves into the gap
