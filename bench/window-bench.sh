@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Start-up, peak memory and new-game drawing of Zormi, side by side with sgt-puzzles' Fifteen,
-# measured from outside the programs on a private Xvfb screen, interleaved run by run.
-# Usage: bench/window-bench.sh [RUNS]   (default 15). Builds its own tree, build-bench/, the way
-# ./run.sh builds the game (optimised, assertions on).
+# Start-up, peak memory and new-game drawing of Zormi, side by side with the least Qt 6 Widgets
+# program that shows the same board (bench/least-window/) and with sgt-puzzles' Fifteen, measured
+# from outside the programs on a private Xvfb screen, interleaved run by run.
+# Usage: bench/window-bench.sh [RUNS]   (default 15). Builds its own trees, build-bench/ and
+# build-bench/least-window/, the way ./run.sh builds the game (optimised, assertions on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
@@ -11,14 +12,15 @@ zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" xvfb xauth sgt-puzzles libx11
   gcc python3
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORMI_WITH_TESTS=OFF -DZORMI_WITH_BENCH=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target zormi >/dev/null
-first_frame_src=${FIRST_FRAME_SRC:-../shared/tools/first-frame.c}
-[ -f "$first_frame_src" ] || { echo "first-frame.c not found (set FIRST_FRAME_SRC)" >&2; exit 1; }
+cmake -S bench/least-window -B build-bench/least-window -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-bench/least-window >/dev/null
 
 work=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-cc -O2 "$first_frame_src" -o "$work/first-frame" -lX11 -lXdamage
+cc -O2 bench/first-frame.c -o "$work/first-frame" -lX11 -lXdamage
 cc -O2 bench/newgame-frames.c -o "$work/newgame-frames" -lX11 -lXdamage -lXtst
 mkdir "$work/zormi" && cp build-bench/zormi "$work/zormi/"
+least=build-bench/least-window/least-window
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -29,9 +31,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Warm the fontconfig cache and the page cache for both programs.
 "$work/first-frame" -k -q 300 -- "$work/zormi/zormi" >/dev/null
 "$work/first-frame" -k -q 300 -- /usr/games/sgt-fifteen >/dev/null
+"$work/first-frame" -k -q 300 -- "$least" >/dev/null
 
 for ((i = 1; i <= runs; i++)); do
   echo "zormi startup $("$work/first-frame" -k -q 300 -- "$work/zormi/zormi")"
+  echo "least startup $("$work/first-frame" -k -q 300 -- "$least")"
   echo "fifteen startup $("$work/first-frame" -k -q 300 -- /usr/games/sgt-fifteen)"
   "$work/newgame-frames" -k F5 -n 3 -- "$work/zormi/zormi" | sed 's/^/zormi newgame /'
   "$work/newgame-frames" -k n -n 3 -- /usr/games/sgt-fifteen | sed 's/^/fifteen newgame /'
@@ -47,13 +51,15 @@ def series(prog, kind, field):
             m = re.search(rf"\b{field}=(-?[0-9.]+)", r)
             if m: out.append(float(m.group(1)))
     return out
-def show(label, field, kind, unit):
-    z, f = series("zormi", kind, field), series("fifteen", kind, field)
+def show(label, field, kind, unit, other="fifteen"):
+    z, f = series("zormi", kind, field), series(other, kind, field)
     ratios = [a / b for a, b in zip(z, f) if b > 0]
-    print(f"{label:<28} zormi {statistics.median(z):9.1f} {unit}  fifteen {statistics.median(f):9.1f} {unit}"
-          f"  ratio median {statistics.median(ratios):.2f} (pairs {len(ratios)}, "
+    print(f"{label:<28} zormi {statistics.median(z):9.1f} {unit}  {other:<7} {statistics.median(f):9.1f} {unit}"
+          f"  ratio median {statistics.median(ratios):.3f} (pairs {len(ratios)}, "
           f"min {min(ratios):.2f}, max {max(ratios):.2f})")
+show("start-up to first frame", "dmgN", "startup", "ms", "least")
 show("start-up to first frame", "dmgN", "startup", "ms")
+show("peak memory (maxrss)", "maxrss_kb", "startup", "kB", "least")
 show("peak memory (maxrss)", "maxrss_kb", "startup", "kB")
 show("new game, key to last draw", "ms", "newgame", "ms")
 z = series("zormi", "newgame", "damage")

@@ -38,7 +38,9 @@ for f in usr/games/zormi usr/share/applications/org.zormi.Zormi.desktop usr/shar
   grep -q " \./$f$" "$top/contents" || fail "the package lacks /$f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends == *fonts-dejavu-core* && $depends == *libqt6widgets6* ]] || fail "dependencies: $depends"
+# Qt's SVG image plugin, which draws the icons, is loaded at run time: no library link names it.
+[[ $depends == *fonts-dejavu-core* && $depends == *libqt6widgets6* && $depends == *libqt6svg6* ]] ||
+  fail "dependencies: $depends"
 
 # 4. The scratch root, and a listing of it to show that playing changes nothing there but what
 # root itself saves. It and the players' homes sit where every user can reach them: the build

@@ -1,4 +1,7 @@
-// Renders the program's SVG icon to a square PNG of the given size, for the icon theme.
+// Renders the program's SVG icon to a square PNG of the given size, for the icon theme; or, to a
+// file named *.argb, to Qt's premultiplied ARGB32 pixels as they lie in memory, for the program to
+// take as they are.
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -7,7 +10,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: render-icon ICON.svg SIZE OUT.png\n");
+    std::fprintf(stderr, "usage: render-icon ICON.svg SIZE OUT.png|OUT.argb\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -20,5 +23,12 @@ int main(int argc, char** argv) {
   QPainter painter(&image);
   svg.render(&painter);
   painter.end();
-  return image.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+  const QString out = QString::fromLocal8Bit(argv[3]);
+  if (!out.endsWith(QLatin1String(".argb"))) return image.save(out) ? 0 : 1;
+  QFile file(out);
+  const auto bytes = static_cast<qint64>(image.sizeInBytes());
+  return file.open(QIODevice::WriteOnly) &&
+                 file.write(reinterpret_cast<const char*>(image.constBits()), bytes) == bytes
+             ? 0
+             : 1;
 }

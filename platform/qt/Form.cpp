@@ -12,6 +12,7 @@
 
 #include "Application.h"
 #include "QtImpl.h"
+#include "SvgImages.h"
 
 namespace vcl {
 
@@ -255,22 +256,8 @@ void TForm::SetBorder(const TBorder& border) {
 }
 
 void TForm::SetIcon(const std::string& resourcePath) {
-  QSvgRenderer large, small;
-  if (!LoadSvgResource(large, resourcePath)) return;  // a missing icon is no error
-  // A drawing made for 16 pixels, beside the icon as "<name>-16.svg", stands in for the scaled-down
-  // large one at that size, where the title bar shows it.
-  const bool hasSmall = resourcePath.ends_with(".svg") &&
-                        LoadSvgResource(small, resourcePath.substr(0, resourcePath.size() - 4) + "-16.svg");
-  QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    (size == 16 && hasSmall ? small : large).render(&painter);
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
-  impl_->Widget->setWindowIcon(icon);
+  const QIcon icon = WindowIcon(resourcePath);
+  if (!icon.isNull()) impl_->Widget->setWindowIcon(icon);  // a missing icon is no error
 }
 
 }  // namespace vcl

@@ -1,11 +1,9 @@
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <cmath>
 
 #include "QtImpl.h"
-#include "Resources.h"
+#include "SvgImages.h"
 
 namespace vcl {
 
@@ -17,25 +15,15 @@ qreal ScreenRatio() {
 }
 
 QPixmap Render(const TImageList& list, int index, qreal ratio) {
-  QSvgRenderer renderer;
-  if (!LoadSvgResource(renderer, list.Images[static_cast<std::size_t>(index)])) return {};
-  QImage image(static_cast<int>(std::lround(list.Width * ratio)),
-               static_cast<int>(std::lround(list.Height * ratio)), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    renderer.render(&painter);
-  }
+  QImage image = RenderSvgResource(list.Images[static_cast<std::size_t>(index)],
+                                   static_cast<int>(std::lround(list.Width * ratio)),
+                                   static_cast<int>(std::lround(list.Height * ratio)));
+  if (image.isNull()) return {};
   image.setDevicePixelRatio(ratio);
   return QPixmap::fromImage(image);
 }
 
 }  // namespace
-
-bool LoadSvgResource(QSvgRenderer& renderer, const std::string& path) {
-  const std::optional<std::string_view> svg = Resource(path);
-  return svg && renderer.load(QByteArray(svg->data(), static_cast<qsizetype>(svg->size())));
-}
 
 TImageList::TImageList() : impl_(std::make_unique<TImpl>()) {}
 TImageList::~TImageList() = default;

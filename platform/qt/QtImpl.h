@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QRect>
-#include <QSvgRenderer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -63,9 +62,6 @@ struct TPopupMenu::TImpl {
 struct TImageList::TImpl {
   std::vector<std::optional<QPixmap>> Drawn;  // by index, at the screen's pixel ratio
 };
-
-// Loads the compiled-in SVG at path; false when the program holds no such file or it is no SVG.
-bool LoadSvgResource(QSvgRenderer& renderer, const std::string& path);
 
 // The image at index drawn at the screen's pixel ratio; null for an index or a file that is not
 // there.

@@ -1,0 +1,58 @@
+#include "SvgImages.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <QPixmap>
+#include <array>
+
+#include "Resources.h"
+
+namespace vcl {
+
+namespace {
+
+// The sizes a window icon comes in: the title bar's and the task switcher's; larger ones come from
+// the icon theme, and each size here is sent to the X server at start-up.
+constexpr std::array<int, 4> kWindowIconSizes{16, 32, 48, 64};
+
+}  // namespace
+
+QImage RenderSvgResource(const std::string& path, int width, int height) {
+  const std::optional<std::string_view> svg = Resource(path);
+  if (!svg || width <= 0 || height <= 0) return {};
+  QByteArray bytes = QByteArray::fromRawData(svg->data(), static_cast<qsizetype>(svg->size()));
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer, "svg");
+  reader.setScaledSize(QSize(width, height));
+  QImage image = reader.read();
+  if (image.isNull()) return {};
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QIcon WindowIcon(const std::string& path) {
+  QIcon icon;
+  for (const int size : kWindowIconSizes) {
+    const std::string name = path + "@" + std::to_string(size) + "x" + std::to_string(size) + ".argb";
+    const std::optional<std::string_view> pixels = Resource(name);
+    if (!pixels || pixels->size() != static_cast<std::size_t>(size) * size * 4) continue;
+    // The resource outlives the image: wrapped, not copied, until the pixmap takes its copy.
+    const QImage image(reinterpret_cast<const uchar*>(pixels->data()), size, size, size * 4,
+                       QImage::Format_ARGB32_Premultiplied);
+    icon.addPixmap(QPixmap::fromImage(image));
+  }
+  if (!icon.isNull()) return icon;
+  // A drawing made for 16 pixels, beside the icon as "<name>-16.svg", stands in for the scaled-down
+  // large one at that size, where the title bar shows it.
+  const std::string small =
+      path.ends_with(".svg") ? path.substr(0, path.size() - 4) + "-16.svg" : std::string();
+  for (const int size : kWindowIconSizes) {
+    QImage image = size == 16 && !small.empty() ? RenderSvgResource(small, size, size) : QImage();
+    if (image.isNull()) image = RenderSvgResource(path, size, size);
+    if (image.isNull()) return {};  // a missing icon is no error
+    icon.addPixmap(QPixmap::fromImage(image));
+  }
+  return icon;
+}
+
+}  // namespace vcl
