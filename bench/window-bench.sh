@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-15}
 source scripts/deps.sh
 zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" xvfb xauth sgt-puzzles libx11-dev libxdamage-dev libxtst-dev \
-  gcc python3
+  gcc python3 valgrind
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORMI_WITH_TESTS=OFF -DZORMI_WITH_BENCH=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target zormi >/dev/null
 cmake -S bench/least-window -B build-bench/least-window -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -64,4 +64,20 @@ show("peak memory (maxrss)", "maxrss_kb", "startup", "kB")
 show("new game, key to last draw", "ms", "newgame", "ms")
 z = series("zormi", "newgame", "damage")
 print(f"zormi new game damage rectangles: median {statistics.median(z):.0f} (min {min(z):.0f})")
+PY
+
+# The processor's work of each start, which the machine's load does not change: the instructions
+# each program runs from exec through its first frame and 2 s of idling (callgrind; the idle loop
+# adds next to nothing), then SIGTERM. One run each, side by side.
+instructions() {
+  timeout -s TERM 20 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
+}
+instructions "$work/zormi/zormi" >"$work/ir.zormi" &
+instructions "$least" >"$work/ir.least" &
+wait
+python3 - "$(cat "$work/ir.zormi")" "$(cat "$work/ir.least")" <<'PY'
+import sys
+z, l = int(sys.argv[1]), int(sys.argv[2])
+print(f"{'start-up instructions':<28} zormi {z / 1e6:9.1f} M   least   {l / 1e6:9.1f} M   ratio {z / l:.3f}")
 PY

@@ -4,7 +4,6 @@
 
 #include "CharacterLocale.h"
 #include "Form.h"
-#include "Translations.h"
 
 namespace vcl {
 
@@ -37,7 +36,6 @@ void TApplication::Initialize() {
   // The program ends when its main form closes, and only then: with no window manager a dialog can
   // be the last visible window, and closing it must not end the game.
   QApplication::setQuitOnLastWindowClosed(false);
-  LoadQtTranslations();
 }
 
 int TApplication::Run() {

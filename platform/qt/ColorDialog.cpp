@@ -21,6 +21,7 @@
 
 #include "ModalDialog.h"
 #include "QtGraphics.h"
+#include "Translations.h"
 
 namespace vcl {
 
@@ -358,6 +359,7 @@ TColorDialog::TColorDialog() = default;
 TColorDialog::~TColorDialog() = default;
 
 bool TColorDialog::Execute() {
+  EnsureQtTranslations();
   if (!ui_) ui_ = std::make_unique<TWidgets>();
   ui_->Load(Color, custom_);
   const bool accepted = RunModal(ui_->dialog);

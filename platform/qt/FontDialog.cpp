@@ -19,6 +19,7 @@
 
 #include "ModalDialog.h"
 #include "QtGraphics.h"
+#include "Translations.h"
 
 namespace vcl {
 
@@ -294,6 +295,7 @@ TFontDialog::TFontDialog() = default;
 TFontDialog::~TFontDialog() = default;
 
 bool TFontDialog::Execute() {
+  EnsureQtTranslations();
   if (!ui_) ui_ = std::make_unique<TWidgets>();
   ui_->minSize = MinFontSize;
   ui_->maxSize = MaxFontSize;

@@ -27,4 +27,11 @@ void LoadQtTranslations(const QLocale& locale) {
   Install(locale, "zormi", ":/translations");
 }
 
+void EnsureQtTranslations() {
+  static bool loaded = false;
+  if (loaded || QCoreApplication::instance() == nullptr) return;
+  loaded = true;
+  LoadQtTranslations();
+}
+
 }  // namespace vcl

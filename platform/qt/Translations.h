@@ -10,4 +10,8 @@ namespace vcl {
 // Qt application.
 void LoadQtTranslations(const QLocale& locale = QLocale::system());
 
+// Loads the desktop language's translations the first time it is called, before the first text Qt
+// shows (a dialog, a message box): the start-up, which shows none, does not wait for them.
+void EnsureQtTranslations();
+
 }  // namespace vcl

@@ -1,4 +1,5 @@
 #include "QtImpl.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,6 +40,7 @@ int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format) {
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   if (MessageBoxHook) return MessageBoxHook(owner, text, caption, type);
+  vcl::EnsureQtTranslations();
   const QMessageBox::Icon icon = (type & MB_ICONINFORMATION) ? QMessageBox::Information
                                  : (type & MB_ICONERROR)     ? QMessageBox::Critical
                                                              : QMessageBox::NoIcon;

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The first frame needs no SVG: the window icon comes as pixels rendered at build time and the menu
-# with its icons waits for its first opening, so the SVG library is not loaded until then. The menu
-# then shows its icons, drawn from their SVGs.
+# The first frame needs no SVG and no translation: the window icon comes as pixels rendered at build
+# time, the menu with its icons waits for its first opening, so the SVG library is not loaded until
+# then, and Qt's translations wait for the first dialog. Then the menu shows its icons, drawn from
+# their SVGs, and the dialog speaks the desktop's language.
 source "$(dirname "$0")/lib.sh"
 start_x
+export LANG=ru_RU.UTF-8
 start_app
 svg_loaded() { grep -q 'libQt6Svg' "/proc/$APP_PID/maps"; }
+translations_loaded() { grep -q 'qtbase_ru\.qm' "/proc/$APP_PID/maps"; }
 svg_loaded && fail "the SVG library is loaded before the menu first opens"
+translations_loaded && fail "Qt's translations are loaded before the first dialog"
 # The window has its icon all the same.
 xprop -id "$WIN" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 16, 16,' || fail "the window has no 16-pixel icon"
 
@@ -23,4 +27,15 @@ wait_for "the SVG library to load for the menu's icons" svg_loaded
 wait_for "the first item's icon" test "$(menu_left)" -ge 3
 xdotool key Escape
 xdotool keyup Escape
+
+# «Шрифт...» from the keyboard: the font dialog, in Russian.
+if [ -f "$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null || echo /usr/share/qt6/translations)/qtbase_ru.qm" ]; then
+  xdotool key Menu
+  xdotool key Down Down Right Return
+  wait_windows 2
+  wait_for "Qt's translations for the dialog" translations_loaded
+  xdotool key Escape
+  xdotool keyup Escape
+  wait_windows 1
+fi
 echo PASS
