@@ -78,7 +78,9 @@ class THueSatField : public QWidget {
  public:
   std::function<void(int hue, int sat)> OnPick;
 
-  THueSatField() { setFixedSize(200, 180); }
+  // Smaller than its usual size only where the screen has no room for the dialog (a large scale).
+  THueSatField() { setMinimumSize(100, 90); }
+  QSize sizeHint() const override { return {200, 180}; }
   void SetMarker(int hue, int sat) {
     hue_ = hue;
     sat_ = sat;
@@ -87,7 +89,7 @@ class THueSatField : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (image_.isNull()) {
+    if (image_.size() != size()) {
       image_ = QImage(size(), QImage::Format_RGB32);
       for (int y = 0; y < height(); ++y)
         for (int x = 0; x < width(); ++x)
@@ -122,7 +124,11 @@ class TValueBar : public QWidget {
  public:
   std::function<void(int val)> OnPick;
 
-  TValueBar() { setFixedSize(24, 180); }
+  TValueBar() {
+    setFixedWidth(24);
+    setMinimumHeight(90);
+  }
+  QSize sizeHint() const override { return {24, 180}; }
   void SetColor(int hue, int sat, int val) {
     hue_ = hue;
     sat_ = sat;
@@ -306,6 +312,8 @@ void TColorDialog::TWidgets::Load(TColor start, const TCustomColors& colors) {
     custom[i]->SetColor(colors[i] ? ToQColor(*colors[i]) : QColor(Qt::white));
   SelectCustom(0);
   SetRgb(ToQColor(start));
+  // Enter answers OK at every opening, whichever button closed the last one.
+  if (auto* ok = dialog->findChild<QPushButton*>("ok")) ok->setFocus(Qt::OtherFocusReason);
 }
 
 void TColorDialog::TWidgets::SetHsv(int h, int s, int v) {

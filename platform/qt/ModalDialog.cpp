@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "DialogPlacement.h"
 #include "QtImpl.h"
 
 namespace vcl {
@@ -16,6 +17,7 @@ bool RunModal(QDialog* dialog) {
   if (owner == nullptr) owner = VisibleFormWindow();
   QPointer<QDialog> guard(dialog);
   dialog->setParent(owner, dialog->windowFlags());
+  PlaceDialog(dialog, owner);
   const bool accepted = dialog->exec() == QDialog::Accepted;
   if (!guard) return false;
   dialog->setParent(nullptr, dialog->windowFlags());

@@ -13,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -282,6 +283,29 @@ TEST(ColorDialog, OkAnswersTheChosenColourAndCancelKeepsTheOldOne) {
   });
   EXPECT_TRUE(dlg.Execute());
   EXPECT_EQ(dlg.Color, vcl::RGBColor(0, 128, 0));
+}
+
+// Whichever button closed it last, the dialog opens with the focus on OK, so Enter answers OK.
+TEST(ColorDialog, EachOpeningHasTheFocusOnOk) {
+  vcl::TColorDialog dlg;
+  for (const char* closer : {"cancel", "ok", "cancel"}) {
+    SCOPED_TRACE(closer);
+    QWidget* focused = nullptr;
+    WhenOpen([&](QDialog* d) {
+      focused = d->focusWidget();
+      // Clicked with the mouse, the button takes the focus.
+      QTest::mouseClick(Child<QPushButton>(d, closer), Qt::LeftButton);
+    });
+    dlg.Execute();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), "ok");
+  }
+  WhenOpen([](QDialog* d) {
+    SetSpinRGB(d, {200, 100, 50});
+    QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(dlg.Execute());
+  EXPECT_EQ(dlg.Color, vcl::RGBColor(200, 100, 50));
 }
 
 TEST(ColorDialog, CustomColoursLastForTheObjectOnly) {
