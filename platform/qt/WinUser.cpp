@@ -1,3 +1,4 @@
+#include "BoxIcons.h"
 #include "QtImpl.h"
 #include "Translations.h"
 
@@ -47,12 +48,17 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   QWidget* parent = vcl::ToWidget(owner);
   const QString qtext = QString::fromUtf8(text), qcaption = QString::fromUtf8(caption);
   if ((type & 0x0F) == MB_YESNO) {
-    TButtonOnlyMessageBox box(icon, qcaption, qtext, QMessageBox::Yes | QMessageBox::No, parent);
+    TButtonOnlyMessageBox box(QMessageBox::NoIcon, qcaption, qtext, QMessageBox::Yes | QMessageBox::No,
+                              parent);
+    box.setStyle(vcl::MessageBoxStyle());
+    box.setIcon(icon);
     box.setDefaultButton(QMessageBox::Yes);
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
   }
-  QMessageBox box(icon, qcaption, qtext, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, qcaption, qtext, QMessageBox::Ok, parent);
+  box.setStyle(vcl::MessageBoxStyle());
+  box.setIcon(icon);
   box.exec();
   return IDOK;
 }

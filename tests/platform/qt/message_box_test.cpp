@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -39,6 +40,26 @@ TEST(MessageBox, YesNoHasYesAsDefaultAndNoWayOutButAButton) {
                              win::MB_YESNO | win::MB_ICONINFORMATION),
             win::IDYES);
   EXPECT_TRUE(checked);
+}
+
+// The icon is drawn at the screen's pixel ratio (ctest runs this also at twice the scale), not a
+// 32-pixel bitmap stretched.
+TEST(MessageBox, IconsAreDrawnAtTheScreensScale) {
+  for (const win::UINT type : {win::MB_ICONINFORMATION, win::MB_ICONERROR}) {
+    SCOPED_TRACE(type);
+    QPixmap shown;
+    WithBox([&shown](QMessageBox* box) {
+      EXPECT_NE(box->icon(), QMessageBox::NoIcon);
+      for (const QLabel* label : box->findChildren<QLabel*>())
+        if (!label->pixmap().isNull()) shown = label->pixmap();
+      box->button(QMessageBox::Ok)->click();
+    });
+    win::MessageBoxA(nullptr, "text", "caption", win::MB_OK | type);
+    const qreal ratio = qApp->devicePixelRatio();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.devicePixelRatio(), ratio);
+    EXPECT_EQ(shown.size(), QSize(32, 32) * ratio);
+  }
 }
 
 TEST(MessageBox, NoAnswersIdNo) {
