@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ExePath.h"
+#include "FilePath.h"
 #include "FormProperties.h"
 #include "Resources.h"
 #include "Settings.h"

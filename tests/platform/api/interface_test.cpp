@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "ExePath.h"
+#include "FilePath.h"
 #include "Form.h"
 #include "FormDescription.h"
 #include "Menus.h"
