@@ -50,7 +50,8 @@ class TMessageBoxStyle : public QProxyStyle {
   // On a style of the application's kind, so that the box looks as the rest of the program.
   TMessageBoxStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
-  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                     const QWidget* widget) const noexcept override {
     if (which != SP_MessageBoxInformation && which != SP_MessageBoxCritical)
       return QProxyStyle::standardIcon(which, option, widget);
     const qreal ratio = widget != nullptr ? widget->devicePixelRatioF() : qApp->devicePixelRatio();
@@ -59,7 +60,8 @@ class TMessageBoxStyle : public QProxyStyle {
     if (ratio != 1.0) icon.addPixmap(DrawIcon(which, 1.0));
     return icon;
   }
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const noexcept override {
     if (metric == PM_MessageBoxIconSize) return kIconSize;
     return QProxyStyle::pixelMetric(metric, option, widget);
   }

@@ -72,7 +72,7 @@ TEST(FontDialog, OkAnswersEveryChoice) {
     script->setCurrentIndex(script->findData(int{vcl::RUSSIAN_CHARSET}));
     Click(d, "ok");
   });
-  ASSERT_TRUE(dlg.Execute());
+  ASSERT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Font.Name(), face.substr(0, 31));
   EXPECT_EQ(dlg.Font.Size(), 14);
   EXPECT_EQ(dlg.Font.Style,
@@ -86,7 +86,7 @@ TEST(FontDialog, OkAnswersEveryChoice) {
     Click(d, "ok");
   });
   const vcl::TFont before = dlg.Font;
-  EXPECT_TRUE(dlg.Execute());
+  EXPECT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Font, before);
 }
 
@@ -102,7 +102,7 @@ TEST(FontDialog, CancelLeavesTheFontAsItWas) {
     Child<QComboBox>(d, "color")->setCurrentIndex(3);
     Click(d, "cancel");
   });
-  EXPECT_FALSE(dlg.Execute());
+  EXPECT_FALSE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Font, before);
 }
 
@@ -130,7 +130,7 @@ TEST(FontDialog, UntouchedValuesOutsideItsListsStayExactlyAsTheyWere) {
       EXPECT_LE(Child<QListWidget>(d, "family")->count(), QFontDatabase::families().size() + 1);
       Click(d, "ok");
     });
-    EXPECT_TRUE(dlg.Execute());
+    EXPECT_TRUE(dlg.Execute(nullptr));
     EXPECT_EQ(dlg.Font, before);
   }
 }
@@ -162,29 +162,30 @@ TEST(FontDialog, AcceptsAnyWholeSizeAndRefusesText) {
       stayedOpen = d->isVisible();
       if (stayedOpen) Click(d, "cancel");
     });
-    EXPECT_EQ(dlg.Execute(), row.accepted);
+    EXPECT_EQ(dlg.Execute(nullptr), row.accepted);
     EXPECT_EQ(stayedOpen, !row.accepted);
     EXPECT_EQ(dlg.Font.Size(), row.size);
   }
 }
 
-TEST(FontDialog, RunsOverTheActiveWindowWithoutBelongingToIt) {
+TEST(FontDialog, RunsOverItsOwnerWithoutBelongingToIt) {
   vcl::TFontDialog dlg;
   {
-    QWidget window;
+    // The owner is the window named, active or not.
+    QWidget window, active;
     window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    active.show();
+    QApplication::setActiveWindow(&active);
     QWidget* parent = nullptr;
     WhenOpen([&](QDialog* d) {
       parent = d->parentWidget();
       Click(d, "ok");
     });
-    EXPECT_TRUE(dlg.Execute());
+    EXPECT_TRUE(dlg.Execute(reinterpret_cast<win::HWND>(&window)));
     EXPECT_EQ(parent, &window);
   }
   WhenOpen([](QDialog* d) { Click(d, "ok"); });  // the window is gone; the dialog must not be
-  EXPECT_TRUE(dlg.Execute());
+  EXPECT_TRUE(dlg.Execute(nullptr));
 }
 
 // The left and right ends of the red ink in the image, or {-1, -1} when there is none.
@@ -223,7 +224,7 @@ TEST(FontDialog, TheSampleStandsInTheMiddleOfItsBox) {
       EXPECT_NEAR((left + right) / 2.0, middle.x() * image.devicePixelRatio(), 2);
       Click(d, "cancel");
     });
-    dlg.Execute();
+    dlg.Execute(nullptr);
   }
 }
 
@@ -245,7 +246,7 @@ TEST(ColorDialog, StartsOnTheGivenColourAndAnswersRGB) {
       shown = SpinRGB(d);
       Click(d, "ok");
     });
-    EXPECT_TRUE(dlg.Execute());
+    EXPECT_TRUE(dlg.Execute(nullptr));
     EXPECT_EQ(shown, row.shown);
     EXPECT_EQ(dlg.Color, vcl::RGBColor(row.shown.r, row.shown.g, row.shown.b));
   }
@@ -258,21 +259,21 @@ TEST(ColorDialog, OkAnswersTheChosenColourAndCancelKeepsTheOldOne) {
     SetSpinRGB(d, {200, 100, 50});
     Click(d, "cancel");
   });
-  EXPECT_FALSE(dlg.Execute());
+  EXPECT_FALSE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Color, vcl::clBtnFace);
 
   WhenOpen([](QDialog* d) {
     SetSpinRGB(d, {200, 100, 50});
     Click(d, "ok");
   });
-  EXPECT_TRUE(dlg.Execute());
+  EXPECT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Color, vcl::RGBColor(200, 100, 50));
 
   WhenOpen([](QDialog* d) {
     Click(d, "basic16");  // the pure red of the basic colours
     Click(d, "ok");
   });
-  EXPECT_TRUE(dlg.Execute());
+  EXPECT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Color, vcl::RGBColor(255, 0, 0));
 
   WhenOpen([](QDialog* d) {
@@ -281,7 +282,7 @@ TEST(ColorDialog, OkAnswersTheChosenColourAndCancelKeepsTheOldOne) {
     Child<QSpinBox>(d, "val")->setValue(128);
     Click(d, "ok");
   });
-  EXPECT_TRUE(dlg.Execute());
+  EXPECT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Color, vcl::RGBColor(0, 128, 0));
 }
 
@@ -296,7 +297,7 @@ TEST(ColorDialog, EachOpeningHasTheFocusOnOk) {
       // Clicked with the mouse, the button takes the focus.
       QTest::mouseClick(Child<QPushButton>(d, closer), Qt::LeftButton);
     });
-    dlg.Execute();
+    dlg.Execute(nullptr);
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->objectName(), "ok");
   }
@@ -304,7 +305,7 @@ TEST(ColorDialog, EachOpeningHasTheFocusOnOk) {
     SetSpinRGB(d, {200, 100, 50});
     QTest::keyClick(d->focusWidget(), Qt::Key_Return);
   });
-  EXPECT_TRUE(dlg.Execute());
+  EXPECT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Color, vcl::RGBColor(200, 100, 50));
 }
 
@@ -320,7 +321,7 @@ TEST(ColorDialog, CustomColoursLastForTheObjectOnly) {
     Click(d, "add");  // the next box, 3
     Click(d, "ok");
   });
-  ASSERT_TRUE(dlg.Execute());
+  ASSERT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.CustomColors()[2], vcl::RGBColor(1, 2, 3));
   EXPECT_EQ(dlg.CustomColors()[3], vcl::RGBColor(4, 5, 6));
   EXPECT_FALSE(dlg.CustomColors()[0].has_value());
@@ -333,7 +334,7 @@ TEST(ColorDialog, CustomColoursLastForTheObjectOnly) {
     Click(d, "add");
     Click(d, "cancel");
   });
-  EXPECT_FALSE(dlg.Execute());
+  EXPECT_FALSE(dlg.Execute(nullptr));
   EXPECT_EQ(offered, (vcl::TRGB{4, 5, 6}));
   EXPECT_FALSE(dlg.CustomColors()[0].has_value());
 
@@ -345,7 +346,7 @@ TEST(ColorDialog, CustomColoursLastForTheObjectOnly) {
     offered = SpinRGB(d);
     Click(d, "ok");
   });
-  EXPECT_TRUE(other.Execute());
+  EXPECT_TRUE(other.Execute(nullptr));
   EXPECT_EQ(offered, (vcl::TRGB{255, 255, 255}));
 }
 
@@ -365,10 +366,10 @@ TEST(Dialogs, WriteNoFileAnywhere) {
       Click(d, "add");
       Click(d, "ok");
     });
-    EXPECT_TRUE(colors.Execute());
+    EXPECT_TRUE(colors.Execute(nullptr));
     vcl::TFontDialog fonts;
     WhenOpen([](QDialog* d) { Click(d, "ok"); });
-    EXPECT_TRUE(fonts.Execute());
+    EXPECT_TRUE(fonts.Execute(nullptr));
   }
   QCoreApplication::processEvents();
   QStringList written;
@@ -406,7 +407,7 @@ TEST(Dialogs, SpeakTheDesktopsLanguageThroughQtsTranslations) {
     expect(d, {"&Шрифт", "&Начертание", "&Размер", "П&одчёркнутый", "Зачёр&кнутый", "Отмена"});
     Click(d, "cancel");
   });
-  fonts.Execute();
+  fonts.Execute(nullptr);
   vcl::TColorDialog colors;
   WhenOpen([&](QDialog* d) {
     colorTitle = d->windowTitle();
@@ -414,7 +415,7 @@ TEST(Dialogs, SpeakTheDesktopsLanguageThroughQtsTranslations) {
                "&Тон:", "&Красный:", "С&иний:"});
     Click(d, "cancel");
   });
-  colors.Execute();
+  colors.Execute(nullptr);
   QCoreApplication::removeTranslator(&russian);
   EXPECT_EQ(fontTitle, "Выбор шрифта");
   EXPECT_EQ(colorTitle, "Выбор цвета");
