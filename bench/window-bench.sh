@@ -2,7 +2,8 @@
 # Start-up, peak memory and new-game drawing of Zormi, side by side with the least Qt 6 Widgets
 # program that shows the same board (bench/least-window/) and with sgt-puzzles' Fifteen, measured
 # from outside the programs on a private Xvfb screen, interleaved run by run.
-# Usage: bench/window-bench.sh [RUNS]   (default 15). Builds its own trees, build-bench/ and
+# Usage: [ZORMI_BENCH_PROGRAM=/ABSOLUTE/PATH] bench/window-bench.sh [RUNS]   (default 15). Builds its
+# own trees, build-bench/ and
 # build-bench/least-window/, the way ./run.sh builds the game (optimised, assertions on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +11,12 @@ runs=${1:-15}
 source scripts/deps.sh
 zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" xvfb xauth sgt-puzzles libx11-dev libxdamage-dev libxtst-dev \
   gcc python3 valgrind
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORMI_WITH_TESTS=OFF -DZORMI_WITH_BENCH=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target zormi >/dev/null
+# ZORMI_BENCH_PROGRAM: another build of the program to measure (an older one, say) instead.
+program=${ZORMI_BENCH_PROGRAM:-build-bench/zormi}
+if [ -z "${ZORMI_BENCH_PROGRAM:-}" ]; then
+  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORMI_WITH_TESTS=OFF -DZORMI_WITH_BENCH=OFF >/dev/null
+  cmake --build build-bench -j"$(nproc)" --target zormi >/dev/null
+fi
 cmake -S bench/least-window -B build-bench/least-window -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-bench/least-window >/dev/null
 
@@ -19,7 +24,7 @@ work=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cc -O2 bench/first-frame.c -o "$work/first-frame" -lX11 -lXdamage
 cc -O2 bench/newgame-frames.c -o "$work/newgame-frames" -lX11 -lXdamage -lXtst
-mkdir "$work/zormi" && cp build-bench/zormi "$work/zormi/"
+mkdir "$work/zormi" && cp "$program" "$work/zormi/zormi"
 least=build-bench/least-window/least-window
 
 display=:$((90 + RANDOM % 100))
@@ -33,9 +38,18 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$work/first-frame" -k -q 300 -- /usr/games/sgt-fifteen >/dev/null
 "$work/first-frame" -k -q 300 -- "$least" >/dev/null
 
+# Each start is timed just after another one; which of Zormi and the least program goes first
+# alternates from run to run, so that neither always follows the heavier Fifteen.
+zormi_start() { echo "zormi startup $("$work/first-frame" -k -q 300 -- "$work/zormi/zormi")"; }
+least_start() { echo "least startup $("$work/first-frame" -k -q 300 -- "$least")"; }
 for ((i = 1; i <= runs; i++)); do
-  echo "zormi startup $("$work/first-frame" -k -q 300 -- "$work/zormi/zormi")"
-  echo "least startup $("$work/first-frame" -k -q 300 -- "$least")"
+  if ((i % 2)); then
+    zormi_start
+    least_start
+  else
+    least_start
+    zormi_start
+  fi
   echo "fifteen startup $("$work/first-frame" -k -q 300 -- /usr/games/sgt-fifteen)"
   "$work/newgame-frames" -k F5 -n 3 -- "$work/zormi/zormi" | sed 's/^/zormi newgame /'
   "$work/newgame-frames" -k n -n 3 -- /usr/games/sgt-fifteen | sed 's/^/fifteen newgame /'
@@ -74,8 +88,9 @@ instructions() {
     sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
 }
 instructions "$work/zormi/zormi" >"$work/ir.zormi" &
-instructions "$least" >"$work/ir.least" &
-wait
+counting=$!
+instructions "$least" >"$work/ir.least"
+wait "$counting"
 python3 - "$(cat "$work/ir.zormi")" "$(cat "$work/ir.least")" <<'PY'
 import sys
 z, l = int(sys.argv[1]), int(sys.argv[2])

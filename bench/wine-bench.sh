@@ -15,13 +15,11 @@ cmake --build build-bench -j"$(nproc)" --target zormi >/dev/null
 cmake -S . -B build-bench-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZORMI_WITH_TESTS=OFF \
   -DZORMI_WITH_BENCH=OFF >/dev/null
 cmake --build build-bench-win -j"$(nproc)" --target zormi >/dev/null
-first_frame_src=${FIRST_FRAME_SRC:-../shared/tools/first-frame.c}
-[ -f "$first_frame_src" ] || { echo "first-frame.c not found (set FIRST_FRAME_SRC)" >&2; exit 1; }
 
 work=$(mktemp -d)
 export WINEPREFIX=$PWD/build-bench-win/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-cc -O2 "$first_frame_src" -o "$work/first-frame" -lX11 -lXdamage
+cc -O2 bench/first-frame.c -o "$work/first-frame" -lX11 -lXdamage
 mkdir "$work/linux" "$work/win"
 cp build-bench/zormi "$work/linux/"
 cp build-bench-win/zormi.exe "$work/win/"
