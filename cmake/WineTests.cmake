@@ -18,9 +18,14 @@ add_subdirectory(${ZORMI_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest E
 # A fresh prefix is a few seconds of wineboot; it is made once per build tree and kept. The Mono and
 # Gecko installers would ask to download; nothing here needs .NET or HTML.
 set(ZORMI_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# Debian's wineserver keeps its socket in a folder it makes in TMPDIR and leaves behind: the build
+# tree's own, not /tmp.
+set(ZORMI_WINE_TMPDIR ${CMAKE_BINARY_DIR}/wine-tmp)
+file(MAKE_DIRECTORY ${ZORMI_WINE_TMPDIR})
 # Wine names files on the Unix side in the locale's encoding: with none set (CI's bare environment)
 # a Cyrillic folder name cannot be made at all, so the tests run in the always-present C.UTF-8.
 set(ZORMI_WINE_ENV WINEPREFIX=${ZORMI_WINEPREFIX} WINEARCH=win64 WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml="
+  TMPDIR=${ZORMI_WINE_TMPDIR}
   LANG=C.UTF-8)
 # Every add_test(COMMAND target) of an .exe runs as "cmake -E env ... wine target.exe".
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${ZORMI_WINE_ENV} ${ZORMI_WINE})

@@ -26,7 +26,9 @@ deb=$top/zormi_${version}_$arch.deb changes=$top/zormi_${version}_$arch.changes
 grep -E ': warning:' "$top/build.log" && fail "the package build gave warnings (log: $top/build.log)"
 
 # 2. lintian: no error and no warning; the informational tags are shown.
-lintian --display-info --pedantic "$changes" "$deb" >"$top/lintian.log" 2>&1 || true
+# Its databases in a folder of the work directory's: lintian leaves them in its TMPDIR.
+mkdir -p "$top/lintian-tmp"
+TMPDIR=$top/lintian-tmp lintian --display-info --pedantic "$changes" "$deb" >"$top/lintian.log" 2>&1 || true
 grep -E '^[EW]: ' "$top/lintian.log" && fail "lintian reports errors or warnings"
 grep -E '^[IPX]: ' "$top/lintian.log" | sort -u | sed 's/^/lintian: /' || true
 
