@@ -84,7 +84,7 @@ PY
 # each program runs from exec through its first frame and 2 s of idling (callgrind; the idle loop
 # adds next to nothing), then SIGTERM. One run each, side by side.
 instructions() {
-  timeout -s TERM 20 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+  { timeout -s TERM 20 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
     sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
 }
 instructions "$work/zormi/zormi" >"$work/ir.zormi" &
