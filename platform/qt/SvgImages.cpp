@@ -37,7 +37,7 @@ QIcon WindowIcon(const std::string& path) {
     const std::optional<std::string_view> pixels = Resource(name);
     if (!pixels || pixels->size() != static_cast<std::size_t>(size) * size * 4) continue;
     // The resource outlives the image: wrapped, not copied, until the pixmap takes its copy.
-    const QImage image(reinterpret_cast<const uchar*>(pixels->data()), size, size, size * 4,
+    const QImage image(reinterpret_cast<const uchar*>(pixels->data()), size, size, qsizetype{size} * 4,
                        QImage::Format_ARGB32_Premultiplied);
     icon.addPixmap(QPixmap::fromImage(image));
   }
