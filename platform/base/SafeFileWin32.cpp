@@ -140,16 +140,15 @@ ULONGLONG SecondsSince(const FILETIME& then) {
   return now > at ? (now - at) / 10'000'000 : 0;
 }
 
-// Takes the lock of a byte of h, as the temporaries of running saves and the save lock hold it; false
-// when another process holds it.
+// Takes the lock of a byte of h; false when another process holds it.
 bool TryLock(HANDLE h) {
   OVERLAPPED at{};
   return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
 }
 
 // Removes the temporaries of this file that saves killed before their rename left behind. A running save
-// holds the lock of its temporary until the temporary has become the file, so a lock that can be taken
-// belongs to no running save.
+// has its temporary open, from its creation until it has become the file, without sharing it for writing:
+// a temporary that can be opened for writing belongs to no running save.
 void RemoveLeftovers(const std::wstring& dir, const std::wstring& prefix) {
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW((dir + L"\\" + prefix + L"*").c_str(), &found);
@@ -157,21 +156,14 @@ void RemoveLeftovers(const std::wstring& dir, const std::wstring& prefix) {
   do {
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
     if (!IsTempName<wchar_t>(found.cFileName, prefix)) continue;
-    const std::wstring path = dir + L"\\" + found.cFileName;
-    THandle h(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                          nullptr));
-    if (!h.Valid()) continue;
-    // A save creates its temporary and locks it a moment later, before it writes anything: an empty one
-    // may be in that moment.
-    const bool held = !TryLock(h.Get());
-    const bool empty = found.nFileSizeHigh == 0 && found.nFileSizeLow == 0;
-    if (!IsLeftover(held, empty, SecondsSince(found.ftLastWriteTime))) continue;
-    // Deleted once the last handle, this one, closes: never while a save that opened it has it open.
+    const THandle h(CreateFileW((dir + L"\\" + found.cFileName).c_str(), GENERIC_WRITE | DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const bool held = !h.Valid() && GetLastError() == ERROR_SHARING_VIOLATION;
+    // Held from the moment it exists, so no young temporary needs sparing.
+    if (!h.Valid() || !IsLeftover(held, false, SecondsSince(found.ftLastWriteTime))) continue;
     FILE_DISPOSITION_INFO dispose{TRUE};
-    THandle del(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (del.Valid()) SetFileInformationByHandle(del.Get(), FileDispositionInfo, &dispose, sizeof dispose);
+    SetFileInformationByHandle(h.Get(), FileDispositionInfo, &dispose, sizeof dispose);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
@@ -275,16 +267,14 @@ bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
   THandle out(INVALID_HANDLE_VALUE);
   for (int attempt = 0; attempt < 100 && !out.Valid(); ++attempt) {
     temp = dir + L"\\" + RandomTempName(prefix);
-    // Delete sharing lets the rename below move it while it is open and locked.
+    // Open until it has become the file, unshared for writing, so no other save's clean-up takes it for a
+    // leftover; delete sharing lets the rename below move it while it is open.
     out.Reset(CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                           CREATE_NEW, oldAttributes ? oldAttributes : FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.Valid() && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
       return false;
   }
   if (!out.Valid()) return false;
-  // Held until the temporary has become the file, so no other save's clean-up takes it for a leftover.
-  // Cannot fail on a new file; without it only the age rule protects an empty temporary.
-  TryLock(out.Get());
   const bool written = WriteAll(out.Get(), bytes) && (!gFlushed || FlushFileBuffers(out.Get()));
   if (!written || !Replace(temp, target)) {
     out.Close();

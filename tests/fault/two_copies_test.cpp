@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #endif
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +73,7 @@ TChild Start(const std::vector<std::string>& args) {
   CloseHandle(pi.hThread);
   return pi.hProcess;
 }
+void Kill(TChild child) { TerminateProcess(child, 9); }
 int Wait(TChild child) {
   WaitForSingleObject(child, INFINITE);
   DWORD code = 1;
@@ -88,6 +92,7 @@ TChild Start(const std::vector<std::string>& args) {
   pid_t pid = 0;
   return ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
 }
+void Kill(TChild child) { ::kill(child, SIGKILL); }
 int Wait(TChild child) {
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -147,6 +152,31 @@ TEST(TwoCopies, ClosingTogetherNeitherFailsNorUndoesTheOthersKeys) {
       rounds, failedSaves, lostKeys, roundsWithLoss, mixed);
   EXPECT_EQ(failedSaves, 0);
   EXPECT_EQ(lostKeys, 0);
+}
+
+// Copies killed in the middle of their saves of a large file leave temporaries behind; the next save
+// removes every one of them at once, however young.
+TEST(TwoCopies, TheNextSaveRemovesWhatKilledSavesLeft) {
+  TempDir dir;
+  const std::string path = dir.File("Zormi.ini"), go = dir.File("go"), ready = dir.File("ready");
+  WriteBytes(path, kBefore + std::string(200'000, ';') + "\r\n");
+  WriteBytes(go, "");
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> afterMs(0, 60);
+  for (int kill = 0; kill < 20; ++kill) {
+    fs::remove(ready);
+    const TChild copy = Start({kCopyProgram, path, "0", ready, go});
+    ASSERT_TRUE(copy);
+    while (!fs::exists(ready)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(afterMs(gen)));
+    Kill(copy);
+    Wait(copy);
+  }
+  ASSERT_TRUE(WritePrivateProfileStringA("Font", "Size", "14", path));
+  std::set<std::string> entries;
+  for (const auto& e : fs::directory_iterator(dir.Path())) entries.insert(e.path().filename().string());
+  EXPECT_EQ(entries, (std::set<std::string>{"Zormi.ini", "go", "ready"}));
+  EXPECT_EQ(GetPrivateProfileStringA("Other", "A", "", 2048, path), "1");
 }
 
 }  // namespace

@@ -46,25 +46,24 @@ TEST(SafeFileWin32, FailsWithoutCreatingAnything) {
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Zormi.ini", "file"}));
 }
 
-// A killed save's temporary goes with the next save as soon as no save holds its lock; one that a running
-// save holds, and an empty one younger than a minute (a save may not have locked it yet), stay.
+// A killed save's temporary goes with the next save at once, however young; one that a running save has
+// open (without sharing it for writing, as a save does) stays.
 TEST(SafeFileWin32, RemovesTheTemporariesOfKilledSavesOnly) {
   TempDir dir;
   const std::string path = dir.File("Zormi.ini");
   struct TLeftoverCase {
     const char* name;
     const char* bytes;
-    bool old;     // written an hour ago
-    bool locked;  // a running save's
+    bool old;      // written an hour ago
+    bool running;  // still open in a save
     bool kept;
   };
   // clang-format off
   const TLeftoverCase cases[] = {
       {".Zormi.ini.killed", "x", true,  false, false},
       {".Zormi.ini.young0", "x", false, false, false},  // killed a moment ago
-      {".Zormi.ini.empty0", "",  true,  false, false},
-      {".Zormi.ini.new000", "",  false, false, true},
-      {".Zormi.ini.runnin", "x", true,  true,  true},
+      {".Zormi.ini.empty0", "",  false, false, false},  // killed as it began
+      {".Zormi.ini.runnin", "",  false, true,  true},
       {".Zormi.ini.bak",    "x", true,  false, true},
   };
   // clang-format on
@@ -88,9 +87,7 @@ TEST(SafeFileWin32, RemovesTheTemporariesOfKilledSavesOnly) {
       ft.dwHighDateTime = t.HighPart;
       SetFileTime(h, nullptr, nullptr, &ft);
     }
-    OVERLAPPED at{};
-    if (c.locked) {
-      ASSERT_TRUE(LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
+    if (c.running) {
       running.push_back(h);
     } else {
       CloseHandle(h);
