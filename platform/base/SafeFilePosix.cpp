@@ -222,10 +222,13 @@ class TFolderLock {
 
 // A folder whose entries only the user or root can have made: the user's own, or root's that nobody else
 // may write. Elsewhere anyone may have planted a link or a file.
+bool TrustedFolder(const struct stat& st) {
+  return S_ISDIR(st.st_mode) &&
+         (st.st_uid == ::geteuid() || (st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0));
+}
 bool TrustedFolder(int dir) {
   struct stat st {};
-  if (::fstat(dir, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  return st.st_uid == ::geteuid() || (st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0);
+  return ::fstat(dir, &st) == 0 && TrustedFolder(st);
 }
 
 // Whether a file met in a folder that is not trusted may be used: one of the user's own (or, to read,
@@ -356,16 +359,16 @@ void SetSavesFlushed(bool flushed) { gFlushed = flushed; }
 
 TFileContents ReadWholeFile(const std::string& path) {
   TFileContents result;
-  const TFd dir = OpenFolderOf(path);
-  if (!dir.Valid()) {
+  // The folder by its path: only another user who may write its parent could swap it in between, and
+  // such a parent is the user's or root's once the folder is.
+  struct stat folder {};
+  if (::stat(DirectoryOf(path).c_str(), &folder) != 0) {
     if (errno == ENOENT) result.Status = TFileContents::Missing;
     return result;
   }
-  const bool trusted = TrustedFolder(dir.Get());
+  const bool trusted = TrustedFolder(folder);
   // In a trusted folder links are followed, by the kernel and under its rules; elsewhere none is.
-  const TFd fd(
-      trusted ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
-              : ::openat(dir.Get(), BaseName(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  const TFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (trusted ? 0 : O_NOFOLLOW)));
   if (!fd.Valid()) {
     result.Status = errno == ENOENT ? TFileContents::Missing : TFileContents::Failed;
     return result;
@@ -422,8 +425,7 @@ TUserCopy UserCopyOf(const std::string& path) {
   struct stat st {};
   // A folder of another user's, whether this one may write it or not: there, anyone may have planted
   // links or files. A folder of the user's own that is read-only stays an error.
-  const TFd dir = OpenFolderOf(path);
-  if (!dir.Valid() || ::fstat(dir.Get(), &st) != 0 || st.st_uid == ::geteuid()) return copy;
+  if (::stat(DirectoryOf(path).c_str(), &st) != 0 || st.st_uid == ::geteuid()) return copy;
   copy.Due = true;
   copy.Path = UserCopyLocation(BaseName(path));
   return copy;
