@@ -10,7 +10,7 @@ namespace vcl {
 class TMenuStyle : public QProxyStyle {
  public:
   explicit TMenuStyle(int iconSize) : iconSize_(iconSize) {}
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const noexcept override {
     if (metric == PM_SmallIconSize) return iconSize_;
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
@@ -70,7 +70,8 @@ QMenu* NativeMenu(TPopupMenu& menu) {
   return impl.Menu.get();
 }
 
-void TPopupMenu::Popup(int x, int y) {
+void TPopupMenu::Popup(win::HWND, int x, int y) {
+  // A Qt popup menu takes all input while it is open, whoever owns it.
   QAction* chosen = NativeMenu(*this)->exec(QPoint(x, y));
   if (!chosen) return;
   if (auto* item = static_cast<TMenuItem*>(chosen->data().value<void*>())) item->Click();

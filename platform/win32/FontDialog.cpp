@@ -7,7 +7,7 @@
 
 namespace vcl {
 
-struct TFontDialog::TWidgets {};
+struct TFontDialog::TImpl {};
 
 namespace {
 
@@ -18,7 +18,7 @@ struct TShown {
   int Size = 0;
 };
 
-UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM, LPARAM lParam) noexcept {
   if (message == WM_INITDIALOG) {
     auto* shown = reinterpret_cast<TShown*>(reinterpret_cast<const CHOOSEFONTW*>(lParam)->lCustData);
     wchar_t text[LF_FACESIZE] = L"";
@@ -35,7 +35,7 @@ UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
 TFontDialog::TFontDialog() = default;
 TFontDialog::~TFontDialog() = default;
 
-bool TFontDialog::Execute() {
+bool TFontDialog::Execute(win::HWND owner) {
   // The dialog shows sizes in points at the screen's resolution; ours are at 96 pixels per inch.
   const HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -47,7 +47,7 @@ bool TFontDialog::Execute() {
   TShown shown;
   CHOOSEFONTW cf{};
   cf.lStructSize = sizeof(cf);
-  cf.hwndOwner = ActiveOwner();
+  cf.hwndOwner = ToHwnd(owner);
   cf.lpLogFont = &lf;
   cf.Flags = CF_EFFECTS | CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_ENABLEHOOK;
   cf.rgbColors = ToColorRef(Font.Color);

@@ -56,8 +56,6 @@ struct TForm::TImpl {
   HWND Window = nullptr;
   TForm::TBorder Border;
   int ClientWidth = 0, ClientHeight = 0;
-  bool Shown = false;        // OnShow has run
-  bool Visible = false;      // shown at least once
   bool MenuKeyDown = false;  // the key that opened the menu: its release is ours too
   HICON BigIcon = nullptr, SmallIcon = nullptr;
 
@@ -92,6 +90,10 @@ HMENU NativeMenu(TPopupMenu& menu);
 // The item behind a command id of that menu, or nullptr.
 TMenuItem* MenuCommand(TPopupMenu& menu, UINT id);
 
+// The main form's first show for how the program was started: the start's own (SW_SHOWDEFAULT), but
+// never maximised for a fixed-size window.
+int FirstShowCommand(const STARTUPINFOW& startup, bool fixedSize);
+
 // The form class's window class, registered on first use.
 const wchar_t* FormClassName();
 
@@ -100,8 +102,5 @@ inline win::HWND ToHandle(HWND window) { return reinterpret_cast<win::HWND>(wind
 
 // The shortcut a key press makes: the virtual key with the Shift, Ctrl and Alt that are down.
 TShortCut KeyToShortCut(WPARAM virtualKey);
-
-// Owner for modal boxes and menus when a caller names none: the active window of this thread.
-HWND ActiveOwner();
 
 }  // namespace vcl
