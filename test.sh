@@ -148,7 +148,7 @@ fi
 if CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON >/dev/null && cmake --build build-fuzz -j"$jobs" &&
   ctest --test-dir build-fuzz --output-on-failure -V >build-fuzz/ctest.log 2>&1; then
   runs=$(sed -n 's/^[0-9]*: stat::number_of_executed_units: *\([0-9]*\).*/\1/p' build-fuzz/ctest.log | head -1)
-  grep -E '^[0-9]+: (Done|stat::number)' build-fuzz/ctest.log
+  grep -E '^[0-9]+: (#[0-9]+ +DONE|Done|stat::number|stat::average)' build-fuzz/ctest.log
   pass "INI fuzzer" "${runs:+$runs inputs}"
 else
   cat build-fuzz/ctest.log 2>/dev/null
