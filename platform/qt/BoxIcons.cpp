@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
