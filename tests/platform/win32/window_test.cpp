@@ -265,17 +265,20 @@ TEST_F(Win32Window, SavedLookAndTheDesktopsOwnPalette) {
   for (int x = 150; x < 200; x += 3)
     for (int y = 150; y < 200; y += 3) ASSERT_EQ(Pixel(x, y), red) << x << "," << y;
 
-  // A system colour follows the desktop's palette, also when it changes.
+  // A system colour follows the desktop's palette, also when it changes; the face of Windows 10
+  // and 11 gets a white edge.
   form->NumberFont.SetSize(8);
   form->BlockColor = vcl::clBtnFace;
-  form->LightColor = LightenColor(form->BlockColor);
   const int element = COLOR_BTNFACE;
-  const COLORREF saved = GetSysColor(COLOR_BTNFACE), chosen = RGB(30, 160, 90);
-  SetSysColors(1, &element, &chosen);
-  form->LightColor = LightenColor(form->BlockColor);
-  form->PaintBoard();
-  Pump();
-  ExpectCell(1, 1, true, chosen, RGB(157, 208, 217), red);
+  const COLORREF saved = GetSysColor(COLOR_BTNFACE);
+  for (const auto& [chosen, light] :
+       {std::pair{RGB(30, 160, 90), RGB(157, 255, 217)}, std::pair{RGB(240, 240, 240), RGB(255, 255, 255)}}) {
+    SetSysColors(1, &element, &chosen);
+    form->LightColor = LightenColor(form->BlockColor);
+    form->PaintBoard();
+    Pump();
+    ExpectCell(1, 1, true, chosen, light, red);
+  }
   SetSysColors(1, &element, &saved);
 }
 
