@@ -234,11 +234,31 @@ TEST_F(Win32Window, DefaultLookIsTheDesktopsButtonsInAFixedCentredWindow) {
   const COLORREF light = vcl::ToColorRef(LightenColor(vcl::clBtnFace));
   for (int col = 1; col <= 4; ++col)
     for (int row = 1; row <= 4; ++row) ExpectCell(col, row, col != 4 || row != 4, face, light, face);
-  // Black numbers in the middle of the tiles.
-  int dark = 0;
-  for (int x = 15; x < 35; ++x)
-    for (int y = 15; y < 35; ++y) dark += Pixel(x, y) == RGB(0, 0, 0);
-  EXPECT_GT(dark, 5);
+  // Black numbers in the middle of the tiles, in MS Sans Serif 8 as on Windows: crisp, so that a
+  // tile's face holds only its colour and black, never a shade between them.
+  LOGFONTW lf = vcl::ToLogFont(form->NumberFont);
+  const HFONT font = CreateFontIndirectW(&lf);
+  const HDC dc = GetDC(Window());
+  const HGDIOBJ old = SelectObject(dc, font);
+  wchar_t faceName[LF_FACESIZE] = L"";
+  GetTextFaceW(dc, LF_FACESIZE, faceName);
+  SelectObject(dc, old);
+  ReleaseDC(Window(), dc);
+  DeleteObject(font);
+  EXPECT_EQ(Narrow(faceName), "MS Sans Serif");
+  EXPECT_EQ(lf.lfHeight, -11);
+  for (int cell = 0; cell < 15; ++cell) {
+    const int L = cell % 4 * 50, T = cell / 4 * 50;
+    int dark = 0, other = 0;
+    for (int x = L + 4; x < L + 46; ++x)
+      for (int y = T + 4; y < T + 46; ++y) {
+        const COLORREF c = Pixel(x, y);
+        dark += c == RGB(0, 0, 0);
+        other += c != RGB(0, 0, 0) && c != face;
+      }
+    EXPECT_GT(dark, 5) << "tile " << cell + 1;
+    EXPECT_EQ(other, 0) << "tile " << cell + 1;
+  }
 
   // What another window covered comes back with the next paint event.
   Mark(10, 10, RGB(1, 2, 3));
@@ -542,11 +562,20 @@ TEST_F(Win32Window, FontDialogOkTakesItsFontCancelDrawsNothing) {
     EXPECT_EQ(Pixel(25, 10), marker) << "Cancel drew nothing";
   }
   {
-    // OK on what the dialog opened with keeps the font, also a family that the dialog cannot
-    // show (Wine lists only the installed fonts, and "MS Sans Serif" is not among them here).
-    TDialogDriver driver([](HWND dialog) { Press(dialog, IDOK); });
+    // The dialog opens on the number font, and OK there keeps it.
+    std::string faceShown, sizeShown;
+    TDialogDriver driver([&](HWND dialog) {
+      wchar_t text[64] = L"";
+      GetDlgItemTextW(dialog, cmb1, text, 64);
+      faceShown = Narrow(text);
+      GetDlgItemTextW(dialog, cmb3, text, 64);
+      sizeShown = Narrow(text);
+      Press(dialog, IDOK);
+    });
     form->NewFont(nullptr);
     EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(faceShown, "MS Sans Serif");
+    EXPECT_EQ(sizeShown, "8");
     EXPECT_EQ(form->NumberFont.Name(), "MS Sans Serif");
     EXPECT_EQ(form->NumberFont.Size(), 8);
     EXPECT_EQ(Pixel(25, 10), face_) << "OK redrew the board";
