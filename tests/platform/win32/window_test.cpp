@@ -607,6 +607,66 @@ TEST_F(Win32Window, FontDialogOkTakesItsFontCancelDrawsNothing) {
   }
 }
 
+// Selects the colour list's entry for c, as with the mouse.
+void PickColour(HWND dialog, COLORREF c) {
+  const LRESULT count = SendDlgItemMessageW(dialog, cmb4, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i)
+    if (static_cast<COLORREF>(SendDlgItemMessageW(dialog, cmb4, CB_GETITEMDATA, i, 0)) == c) {
+      SendDlgItemMessageW(dialog, cmb4, CB_SETCURSEL, i, 0);
+      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb4, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, cmb4)));
+      return;
+    }
+  ADD_FAILURE() << "no such colour in the list";
+}
+
+TEST_F(Win32Window, FontDialogKeepsWhatTheUserDidNotChange) {
+  Start();
+  using vcl::fsBold, vcl::fsItalic, vcl::fsUnderline, vcl::fsStrikeOut;
+  const auto font = [](const char* name, int size, vcl::TFontStyles style, vcl::TColor color,
+                       vcl::TFontCharset charset) {
+    vcl::TFont f;
+    f.SetName(name);
+    f.SetSize(size);
+    f.Style = style;
+    f.Color = color;
+    f.Charset = charset;
+    return f;
+  };
+  // OK straight away: a family that is not installed (the dialog shows another), styles, a colour
+  // outside the dialog's list, a system colour and the default character set all stay.
+  for (const vcl::TFont& before :
+       {font("Шрифт Тест", 14, {fsBold}, vcl::clBlack, DEFAULT_CHARSET),
+        font("MS Sans Serif", 8, {fsItalic, fsUnderline, fsStrikeOut}, vcl::RGBColor(1, 2, 3),
+             DEFAULT_CHARSET),
+        font("DejaVu Sans", 12, {fsBold, fsItalic}, vcl::clBtnFace, RUSSIAN_CHARSET)}) {
+    SCOPED_TRACE(before.Name());
+    form->NumberFont = before;
+    TDialogDriver driver([](HWND dialog) { Press(dialog, IDOK); });
+    form->NewFont(nullptr);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(form->NumberFont.Name(), before.Name());
+    EXPECT_EQ(form->NumberFont.Size(), before.Size());
+    EXPECT_TRUE(form->NumberFont.Style == before.Style);
+    EXPECT_EQ(form->NumberFont.Color, before.Color);
+    EXPECT_EQ(form->NumberFont.Charset, before.Charset);
+  }
+  // What the user does change is taken, each on its own: the style list, the colour, the script.
+  form->NumberFont = font("DejaVu Sans", 12, {fsUnderline}, vcl::RGBColor(1, 2, 3), DEFAULT_CHARSET);
+  TDialogDriver driver([](HWND dialog) {
+    Pick(dialog, cmb2, L"Bold");
+    PickColour(dialog, RGB(255, 0, 0));
+    Pick(dialog, cmb5, L"Cyrillic");
+    Press(dialog, IDOK);
+  });
+  form->NewFont(nullptr);
+  EXPECT_EQ(driver.Count(), 1);
+  EXPECT_TRUE(form->NumberFont.Style == (vcl::TFontStyles{fsBold, fsUnderline}));
+  EXPECT_EQ(form->NumberFont.Color, vcl::RGBColor(255, 0, 0));
+  EXPECT_EQ(form->NumberFont.Charset, RUSSIAN_CHARSET);
+  EXPECT_EQ(form->NumberFont.Name(), "DejaVu Sans");
+}
+
 TEST_F(Win32Window, ColourDialogStartsOnTheColourAndSharesItsCustomColours) {
   Start();
   const auto shown = [](HWND dialog) {
