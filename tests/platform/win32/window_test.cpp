@@ -10,6 +10,8 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -99,11 +101,6 @@ void MenuKeys(HWND owner, std::initializer_list<WPARAM> keys) {
     PostMessageW(owner, WM_KEYDOWN, key, 1);
     PostMessageW(owner, WM_KEYUP, key, 0xC0000001);
   }
-}
-
-bool OnWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 void SetShift(bool down) {
@@ -469,7 +466,7 @@ TEST_F(Win32Window, MenuHoldsItsItemsIconsAndShortcutNames) {
     if (!row.icon) continue;
     // The image list's icon: 20 x 20, 32 bits, with transparent and opaque pixels.
     const HBITMAP icon = vcl::ImageBitmap(form->ImageList, row.image);
-    DIBSECTION dib{}, shown{};
+    DIBSECTION dib{};
     ASSERT_EQ(GetObjectW(icon, sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
     EXPECT_EQ(dib.dsBm.bmWidth, 20);
     EXPECT_EQ(dib.dsBm.bmHeight, 20);
@@ -478,22 +475,103 @@ TEST_F(Win32Window, MenuHoldsItsItemsIconsAndShortcutNames) {
     const auto* bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
     for (int i = 0; i < 400; ++i) alphas.insert(bits[i * 4 + 3]);
     EXPECT_TRUE(alphas.count(0) && alphas.count(255));
-    // Windows blends it by its alpha; Wine would show its transparent pixels black, so there the
-    // menu holds it laid onto the menu's colour.
-    if (!OnWine()) {
-      EXPECT_EQ(bitmap, icon);
-      continue;
-    }
-    ASSERT_EQ(GetObjectW(bitmap, sizeof(shown), &shown), static_cast<int>(sizeof(shown)));
-    ASSERT_EQ(shown.dsBm.bmWidth * shown.dsBm.bmHeight, 400);
-    const auto* menuBits = static_cast<const BYTE*>(shown.dsBm.bmBits);
-    const COLORREF menuColour = GetSysColor(COLOR_MENU);
-    for (int i = 0; i < 400; ++i) {
-      if (bits[i * 4 + 3] != 0) continue;
-      ASSERT_EQ(RGB(menuBits[i * 4 + 2], menuBits[i * 4 + 1], menuBits[i * 4]), menuColour) << i;
-    }
+    // Drawn by the form, which the menu asks for it (see MenuIconsBlendOntoTheItemAsShown).
+    EXPECT_EQ(bitmap, HBMMENU_CALLBACK);
   }
   EXPECT_NE(std::get<2>(item(menu, 1)), nullptr);
+}
+
+// The open menu's pixels, read from a timer once its first item is highlighted; then Esc.
+struct TMenuShot {
+  HWND Menu = nullptr;
+  HMENU Items = nullptr;
+  HWND Owner = nullptr;
+  int Width = 0, Height = 0;
+  std::vector<COLORREF> Pixels;
+  std::vector<RECT> ItemRects;  // in the menu window's coordinates
+  COLORREF At(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
+};
+TMenuShot MenuShot;
+void CALLBACK TakeMenuShot(HWND, UINT, UINT_PTR timer, DWORD) {
+  TMenuShot& shot = MenuShot;
+  if (!(GetMenuState(shot.Items, 0, MF_BYPOSITION) & MF_HILITE)) return;
+  KillTimer(nullptr, timer);
+  RECT window;
+  GetWindowRect(shot.Menu, &window);
+  shot.Width = window.right - window.left;
+  shot.Height = window.bottom - window.top;
+  const HDC dc = GetDC(shot.Menu);
+  shot.Pixels.clear();
+  for (int y = 0; y < shot.Height; ++y)
+    for (int x = 0; x < shot.Width; ++x) shot.Pixels.push_back(GetPixel(dc, x, y));
+  ReleaseDC(shot.Menu, dc);
+  for (int i = 0; i < GetMenuItemCount(shot.Items); ++i) {
+    RECT r{};
+    GetMenuItemRect(nullptr, shot.Items, static_cast<UINT>(i), &r);
+    OffsetRect(&r, -window.left, -window.top);
+    shot.ItemRects.push_back(r);
+  }
+  MenuKeys(shot.Owner, {VK_ESCAPE});
+}
+
+// Where in the item the icon shows as its premultiplied pixels over the item's own background
+// (the colour most of the item has), to within GDI's rounding; nothing if it shows nowhere.
+std::optional<POINT> FindIcon(const TMenuShot& shot, const RECT& item, HBITMAP icon, COLORREF* back) {
+  DIBSECTION dib{};
+  GetObjectW(icon, sizeof(dib), &dib);
+  const int w = dib.dsBm.bmWidth, h = dib.dsBm.bmHeight;
+  const auto* bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
+  std::map<COLORREF, int> counts;
+  for (int y = item.top; y < item.bottom; ++y)
+    for (int x = item.left; x < item.right; ++x) ++counts[shot.At(x, y)];
+  const COLORREF bg = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                      })->first;
+  *back = bg;
+  const auto within = [](int a, int b) { return std::abs(a - b) <= 2; };
+  for (int top = item.top; top + h <= item.bottom; ++top)
+    for (int left = item.left; left + w <= item.right; ++left) {
+      bool all = true;
+      for (int i = 0; all && i < w * h; ++i) {
+        const BYTE* p = bits + i * 4;
+        const COLORREF got = shot.At(left + i % w, top + i / w);
+        const auto blend = [&](int c, int b) { return c + (b * (255 - p[3]) + 127) / 255; };
+        all = within(GetRValue(got), blend(p[2], GetRValue(bg))) &&
+              within(GetGValue(got), blend(p[1], GetGValue(bg))) &&
+              within(GetBValue(got), blend(p[0], GetBValue(bg)));
+      }
+      if (all) return POINT{left, top};
+    }
+  return std::nullopt;
+}
+
+TEST_F(Win32Window, MenuIconsBlendOntoTheItemAsShown) {
+  Start();
+  MenuShot = {};
+  MenuShot.Owner = Window();
+  {
+    TMenuDriver menu([&](HWND m) {
+      MenuShot.Menu = m;
+      MenuShot.Items = vcl::NativeMenu(form->PopupMenu);
+      MenuKeys(Window(), {VK_DOWN});
+      SetTimer(nullptr, 0, 50, TakeMenuShot);
+    });
+    RightClick(60, 70);
+    ASSERT_TRUE(menu.Opened());
+  }
+  ASSERT_EQ(MenuShot.ItemRects.size(), 4u) << "the menu closed before its first item was highlighted";
+  // New game, highlighted, and Exit, not: each icon over that item's background, the
+  // transparent margin showing it, in the same place of the item.
+  COLORREF highlight = 0, normal = 0;
+  const auto onNew =
+      FindIcon(MenuShot, MenuShot.ItemRects[0], vcl::ImageBitmap(form->ImageList, 0), &highlight);
+  const auto onExit =
+      FindIcon(MenuShot, MenuShot.ItemRects[3], vcl::ImageBitmap(form->ImageList, 2), &normal);
+  EXPECT_NE(highlight, normal);
+  EXPECT_EQ(normal, GetSysColor(COLOR_MENU));
+  ASSERT_TRUE(onNew.has_value()) << "New game's icon is not its pixels blended onto the highlight";
+  ASSERT_TRUE(onExit.has_value()) << "Exit's icon is not its pixels blended onto the menu's colour";
+  EXPECT_EQ(onNew->x - MenuShot.ItemRects[0].left, onExit->x - MenuShot.ItemRects[3].left);
 }
 
 TEST_F(Win32Window, MenuOpensOnRightReleaseMenuKeyAndShiftF10) {
