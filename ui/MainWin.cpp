@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ExePath.h"
+#include "FilePath.h"
 #include "FormProperties.h"
 #include "Resources.h"
 #include "Settings.h"
@@ -123,7 +124,7 @@ void TMainFrm::FormMouseUp(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftS
 
 void TMainFrm::NewFont(vcl::TObject*) {
   FontDlg.Font = NumberFont;
-  if (!FontDlg.Execute()) return;
+  if (!FontDlg.Execute(Handle())) return;
   NumberFont = FontDlg.Font;
   PaintBoard();
 }
@@ -135,14 +136,14 @@ void TMainFrm::FormClose(vcl::TObject*, vcl::TCloseAction&) {
 
 void TMainFrm::NewBkColor(vcl::TObject*) {
   ColorDlg.Color = BkColor;
-  if (!ColorDlg.Execute()) return;
+  if (!ColorDlg.Execute(Handle())) return;
   BkColor = ColorDlg.Color;
   PaintBoard();
 }
 
 void TMainFrm::NewBlockColor(vcl::TObject*) {
   ColorDlg.Color = BlockColor;
-  if (!ColorDlg.Execute()) return;
+  if (!ColorDlg.Execute(Handle())) return;
   BlockColor = ColorDlg.Color;
   LightColor = LightenColor(BlockColor);
   PaintBoard();

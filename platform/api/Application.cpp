@@ -7,7 +7,59 @@
 namespace vcl {
 
 namespace {
+
 TErrorBoxHook ErrorBoxHook;
+int HandlerDepth = 0;
+
+// Counts a handler, or a box shown as from one, for as long as it runs; the outermost one's end lets
+// the held closes happen.
+class THandlerScope {
+ public:
+  THandlerScope() noexcept { ++HandlerDepth; }
+  ~THandlerScope() {
+    if (--HandlerDepth == 0) TForm::CarryOutHeldCloses();
+  }
+  THandlerScope(const THandlerScope&) = delete;
+  THandlerScope& operator=(const THandlerScope&) = delete;
+};
+
+// What the error box says for an error that is no std::exception, which carries no message.
+constexpr const char* kUnknownError = "An unknown error ended the operation";
+
+std::optional<std::string> Catch(const std::function<void()>& handler) noexcept {
+  try {
+    handler();
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    try {
+      return std::string(error.what());
+    } catch (...) {
+      return std::string();  // no memory left even for the message
+    }
+  } catch (...) {
+    try {
+      return std::string(kUnknownError);
+    } catch (...) {
+      return std::string();
+    }
+  }
+}
+
+void ShowBox(const std::string& message) noexcept {
+  try {
+    const std::string text = ErrorBoxText(message);
+    if (ErrorBoxHook) {
+      ErrorBoxHook(text, Application->Title);
+      return;
+    }
+    const TForm* owner = Application->MainForm();
+    win::MessageBoxA(owner ? owner->Handle() : nullptr, text.c_str(), Application->Title.c_str(),
+                     win::MB_OK | win::MB_ICONERROR);
+  } catch (...) {
+    // The box is the last resort: an error in it has nowhere left to go.
+  }
+}
+
 }  // namespace
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
@@ -15,24 +67,26 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
   forms_.push_back(std::move(form));
 }
 
-void TApplication::ShowException(const std::exception& error) {
-  const std::string text = ErrorBoxText(error.what());
-  if (ErrorBoxHook) {
-    ErrorBoxHook(text, Title);
-    return;
-  }
-  win::MessageBoxA(mainForm_ ? mainForm_->Handle() : nullptr, text.c_str(), Title.c_str(),
-                   win::MB_OK | win::MB_ICONERROR);
+void TApplication::ShowException(const std::exception& error) { ShowErrorMessage(error.what()); }
+
+bool RunHandler(const std::function<void()>& handler) noexcept {
+  const THandlerScope scope;
+  const std::optional<std::string> error = Catch(handler);
+  // Shown inside the scope: the box is a modal loop of the handler's.
+  if (error) ShowBox(*error);
+  return !error;
 }
 
-bool RunHandler(const std::function<void()>& handler) {
-  try {
-    handler();
-    return true;
-  } catch (const std::exception& error) {
-    Application->ShowException(error);
-    return false;
-  }
+std::optional<std::string> RunHandlerQuietly(const std::function<void()>& handler) noexcept {
+  const THandlerScope scope;
+  return Catch(handler);
+}
+
+bool HandlerRunning() noexcept { return HandlerDepth > 0; }
+
+void ShowErrorMessage(const std::string& message) noexcept {
+  const THandlerScope scope;
+  ShowBox(message);
 }
 
 std::string ErrorBoxText(const std::string& message) {

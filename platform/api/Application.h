@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,11 @@ class TApplication {
   // Shows the main form and runs the event loop until it closes; releases the forms and the
   // windowing layer before it returns the exit code.
   int Run();
+  // Ends the event loop once the current event has been handled.
+  void Terminate();
 
-  // The default error box for an error that ended a handler: modal, captioned with Title, the error
-  // icon and OK, the text by ErrorBoxText.
+  // The default error box for an error that ended a handler: modal, owned by the main form,
+  // captioned with Title, the error icon and OK, the text by ErrorBoxText.
   void ShowException(const std::exception& error);
 
  private:
@@ -49,9 +52,18 @@ class TApplication {
 
 extern TApplication* const Application;
 
-// The one catch point of every handler the layer calls: runs it and shows an error that ends it in
-// the default error box. Returns false when it ended with an error.
-bool RunHandler(const std::function<void()>& handler);
+// The one catch point of every handler that the platform calls: runs it and shows an error of any
+// kind that ends it in the default error box (one that is no std::exception with a generic message).
+// Returns false when it ended with an error. When the outermost handler returns, the close requests
+// that waited for it are carried out.
+bool RunHandler(const std::function<void()>& handler) noexcept;
+// RunHandler without the box: the text the box would have shown, or nothing when the handler ended
+// normally.
+std::optional<std::string> RunHandlerQuietly(const std::function<void()>& handler) noexcept;
+// True while a handler runs, with any modal loop inside it.
+bool HandlerRunning() noexcept;
+// The default error box for a message, shown as from a handler.
+void ShowErrorMessage(const std::string& message) noexcept;
 
 // The error box's text: the message, with "." added when it is not empty and its last character
 // sorts after ".".

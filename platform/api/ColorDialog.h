@@ -7,6 +7,7 @@
 
 #include "Graphics.h"
 #include "System.h"
+#include "WinUser.h"
 
 namespace vcl {
 
@@ -22,18 +23,18 @@ class TColorDialog : public TObject {
 
   TColor Color = clBlack;  // where the dialog starts (a system colour as its RGB value); after OK, RGB
 
-  // Shows the dialog modally over the active window (built on the first call). True on OK, with
-  // Color the chosen RGB colour and the custom colours as the user left them; false on Cancel, with
-  // both unchanged.
-  bool Execute();
+  // Shows the dialog modally for the owner window, which it disables meanwhile (built on the first call).
+  // True on OK, with Color the chosen RGB colour and the custom colours as the user left them; false on
+  // Cancel, with both unchanged.
+  bool Execute(win::HWND owner);
 
   // The custom colours of this object (RGB; empty slots show white). They start empty and live only
   // as long as the object: nothing is read from or written to any file.
   const TCustomColors& CustomColors() const { return custom_; }
 
  private:
-  struct TWidgets;
-  std::unique_ptr<TWidgets> ui_;
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
   TCustomColors custom_;
 };
 

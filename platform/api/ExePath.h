@@ -9,8 +9,6 @@ namespace vcl {
 std::string ExeName();
 // Tests give each run its own path here; an empty path restores the real one.
 void SetExeNameForTesting(std::string path);
-// The directory part of path with its trailing separator; empty when path has no separator.
-std::string ExtractFilePath(const std::string& path);
 
 // The windowing layer's answer to ExeName.
 std::string SystemExeName();

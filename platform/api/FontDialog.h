@@ -5,6 +5,7 @@
 
 #include "Graphics.h"
 #include "System.h"
+#include "WinUser.h"
 
 namespace vcl {
 
@@ -20,16 +21,16 @@ class TFontDialog : public TObject {
   int MinFontSize = 0;
   int MaxFontSize = 0;
 
-  // Shows the dialog modally over the active window (built, with the installed families, on the
-  // first call). True on OK, with Font set from the dialog; false on Cancel, with Font unchanged.
-  // Any whole number of points within the limits is accepted as the size; OK with a size that is
+  // Shows the dialog modally for the owner window, which it disables meanwhile (built, with the installed
+  // families, on the first call). True on OK, with Font set from the dialog; false on Cancel, with Font
+  // unchanged. Any whole number of points within the limits is accepted as the size; OK with a size that is
   // no number or lies outside them keeps the dialog open. Whatever the user does not touch stays
   // as it was, a colour outside the list or a family that is not installed included.
-  bool Execute();
+  bool Execute(win::HWND owner);
 
  private:
-  struct TWidgets;
-  std::unique_ptr<TWidgets> ui_;
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
 };
 
 }  // namespace vcl

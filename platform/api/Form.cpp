@@ -1,7 +1,11 @@
-// The windowing layers' common side of TForm: reading the description.
+// The windowing layers' common side of TForm: reading the description and the rules of its events.
 #include "Form.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
+
+#include "Application.h"
 
 #include "FormProperties.h"
 
@@ -18,7 +22,104 @@ THandler Handler(const TFormObject& d, const TFormMethods& methods, std::string_
   return *handler;
 }
 
+// The forms that exist, for the close requests they hold.
+std::vector<TForm*>& Forms() {
+  static std::vector<TForm*> forms;
+  return forms;
+}
+
 }  // namespace
+
+TForm::TRegistration::TRegistration(TForm* form) : Form(form) { Forms().push_back(form); }
+TForm::TRegistration::~TRegistration() { std::erase(Forms(), Form); }
+
+void TForm::Show() {
+  if (!shown_) {
+    shown_ = true;
+    if (OnShow) RunHandler([this] { OnShow(this); });
+  }
+  const bool first = !visible_;
+  visible_ = true;
+  ShowWindow(first);
+}
+
+void TForm::MousePressed(TMouseButton button, int x, int y) noexcept {
+  if (HandlerRunning() || !OnMouseDown) return;
+  RunHandler([&] { OnMouseDown(this, button, TShiftState{}, x, y); });
+}
+
+void TForm::MouseReleased(TMouseButton button, int x, int y, int screenX, int screenY) noexcept {
+  if (HandlerRunning()) return;
+  if (OnMouseUp) RunHandler([&] { OnMouseUp(this, button, TShiftState{}, x, y); });
+  // The menu opens on the release: opened on the press, it would appear under the pointer before
+  // the release, which the menu could take as a choice of the item there.
+  if (button == mbRight) OpenPopupMenu(screenX, screenY);
+}
+
+bool TForm::KeyPressed(TShortCut key, bool isMenuKey) noexcept {
+  // Input that reaches the form while a handler runs goes nowhere else either.
+  if (HandlerRunning()) return true;
+  if (popupMenu_ == nullptr) return false;
+  bool handled = false;
+  if (key != 0) RunHandler([&] { handled = popupMenu_->IsShortCut(key); });
+  if (handled) return true;
+  if (!isMenuKey) return false;
+  const TPoint corner = ClientOrigin();
+  OpenPopupMenu(corner.X, corner.Y);
+  return true;
+}
+
+void TForm::OpenPopupMenu(int screenX, int screenY) {
+  if (popupMenu_ != nullptr) RunHandler([&] { popupMenu_->Popup(Handle(), screenX, screenY); });
+}
+
+void TForm::CloseRequested() noexcept {
+  if (HandlerRunning()) {
+    closeHeld_ = true;
+    return;
+  }
+  CloseNow(false);
+}
+
+void TForm::SessionEnding() noexcept {
+  closeHeld_ = false;
+  CloseNow(true);
+}
+
+void TForm::CloseNow(bool quiet) {
+  TCloseAction action = caHide;
+  if (OnClose) {
+    const auto handler = [&] { OnClose(this, action); };
+    if (!(quiet ? !RunHandlerQuietly(handler) : RunHandler(handler))) return;
+  }
+  if (action == caNone) return;
+  Hide();
+  if (Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::CarryOutHeldCloses() noexcept {
+  // A close may end the form; work on a copy of the list.
+  const std::vector<TForm*> forms = Forms();
+  for (TForm* form : forms) {
+    if (std::find(Forms().begin(), Forms().end(), form) == Forms().end() || !form->closeHeld_) continue;
+    form->closeHeld_ = false;
+    form->CloseNow(false);
+  }
+}
+
+bool TForm::Painted() noexcept {
+  if (OnPaint) {
+    if (auto error = RunHandlerQuietly([this] { OnPaint(this); })) paintError_ = std::move(error);
+  }
+  return paintError_.has_value();
+}
+
+void TForm::PaintEnded() noexcept {
+  if (!paintError_) return;
+  const std::string message = std::move(*paintError_);
+  paintError_.reset();
+  ShowErrorMessage(message);
+}
 
 void TForm::ReadDescription(TFormObject description) {
   description_ = std::move(description);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,7 +18,9 @@
 
 namespace vcl {
 
-enum TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };
+// What closing does: caHide hides the window (and, for the main form, ends the application);
+// caNone keeps it open.
+enum TCloseAction : std::uint8_t { caNone, caHide };
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 using TMouseEvent = std::function<void(TObject* sender, TMouseButton, TShiftState, int x, int y)>;
@@ -59,7 +62,7 @@ class TForm : public TObject {
   TMouseEvent OnMouseUp;
   TCloseEvent OnClose;  // action starts as caHide; caNone or an error keeps the window open
 
-  // The client area: drawing reaches the screen at once, also outside OnPaint. Its Font is the
+  // The client area: what is drawn outside OnPaint reaches the screen at once. Its Font is the
   // device context's font.
   TCanvas Canvas;
   TColor Color = clBtnFace;  // what the client area shows before anything is drawn
@@ -70,6 +73,8 @@ class TForm : public TObject {
   int ClientHeight() const;
   void SetClientWidth(int width);
   void SetClientHeight(int height);
+  // The client area's top-left corner in screen coordinates (logical pixels).
+  TPoint ClientOrigin() const;
 
   // The context menu: the right button's release opens it at the pointer, the keyboard's
   // context-menu key and Shift+F10 at the client area's top-left corner; every key press is offered
@@ -79,14 +84,45 @@ class TForm : public TObject {
 
   // Runs OnShow the first time, centres the window if the description asks, then shows it.
   void Show();
-  // Closes the window exactly as its close button does.
-  void Close();
-  // The window, as the owner of modal boxes.
+  // Hides the window; it stays and can be shown again.
+  void Hide();
+  bool Visible() const;
+  // Closes the window exactly as its close button does: at once, or, inside a handler, when the
+  // outermost handler has returned.
+  void Close() { CloseRequested(); }
+  // The window, as the owner of modal boxes, dialogs and menus.
   win::HWND Handle() const;
+
+  // What a windowing layer calls once it has translated an event of its own window system. The
+  // form's rules live here, and every handler runs through RunHandler. While a handler runs (with
+  // any modal loop inside it: a box, a dialog, the open menu) the form takes no mouse or key input,
+  // and a close request waits until the outermost handler has returned; paints go on.
+  //
+  // A button pressed (or double-clicked) at a client point.
+  void MousePressed(TMouseButton button, int x, int y) noexcept;
+  // A button released at a client point; the right button then opens the context menu at the
+  // pointer, the screen point (screenX, screenY).
+  void MouseReleased(TMouseButton button, int x, int y, int screenX, int screenY) noexcept;
+  // A key pressed, as the shortcut it makes (0 for a key that names none); isMenuKey for the
+  // keyboard's context-menu key and Shift+F10. True when the form took the key, which then goes no
+  // further.
+  bool KeyPressed(TShortCut key, bool isMenuKey) noexcept;
+  // The close button, or a close request from elsewhere (another program, the window manager).
+  void CloseRequested() noexcept;
+  // The user's session is ending: the form closes as its close button does, at once, even inside a
+  // handler, and shows nothing; a close that fails leaves the window open.
+  void SessionEnding() noexcept;
+  // The paint event: OnPaint draws. An error it raises is held, not shown, until the layer has
+  // finished painting and calls PaintEnded; Painted returns true when one is held.
+  bool Painted() noexcept;
+  void PaintEnded() noexcept;
 
   // The notify handler the description names (for components' OnClick), or nullptr.
   const TNotifyEvent* FindMethod(std::string_view name) const { return Methods.Find<TNotifyEvent>(name); }
   const TFormObject& Description() const { return description_; }
+
+  // Carries out the close requests that waited for the outermost handler; RunHandler calls it.
+  static void CarryOutHeldCloses() noexcept;
 
   // The windowing layer's window; defined by that layer.
   struct TImpl;
@@ -110,13 +146,34 @@ class TForm : public TObject {
   TFormMethods Methods;
 
  private:
-  // The layer's side of ReadDescription.
+  // Runs OnClose and, unless it refuses, hides the window and ends the application for the main
+  // form. quiet: no error box.
+  void CloseNow(bool quiet);
+  void OpenPopupMenu(int screenX, int screenY);
+
+  // The layer's side.
   void SetBorder(const TBorder& border);
   void SetIcon(const std::string& resourcePath);
+  // Makes the window visible; first is true for its first showing.
+  void ShowWindow(bool first);
 
+  // Keeps the form in the list of forms for as long as it lives.
+  struct TRegistration {
+    explicit TRegistration(TForm* form);
+    ~TRegistration();
+    TRegistration(const TRegistration&) = delete;
+    TRegistration& operator=(const TRegistration&) = delete;
+    TForm* Form;
+  };
+
+  TRegistration registration_{this};
   std::unique_ptr<TImpl> impl_;
   TFormObject description_;
   TContextMenu* popupMenu_ = nullptr;
+  bool shown_ = false;      // OnShow has run
+  bool visible_ = false;    // shown at least once
+  bool closeHeld_ = false;  // a close request waits for the outermost handler
+  std::optional<std::string> paintError_;
 };
 
 }  // namespace vcl

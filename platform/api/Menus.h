@@ -30,10 +30,11 @@ class TPopupMenu : public TObject, public TContextMenu {
   // The first item by this name at any depth, or nullptr.
   TMenuItem* Find(std::string_view name) { return Items.Find(name); }
 
-  // Shows the menu modally with its top-left corner at the screen point (x, y); the chosen item's
+  // Shows the menu modally for the owner window with its top-left corner at the screen point (x, y),
+  // the menu taking the owner's input meanwhile; the chosen item's
   // OnClick runs after the menu has closed, so an error it raises reaches the caller. The native
   // menu is built with its icons on the first call; later changes to the items are not shown.
-  void Popup(int x, int y) override;
+  void Popup(win::HWND owner, int x, int y) override;
   // Runs the first item, depth first, with exactly this shortcut and returns true; false when none
   // has it.
   bool IsShortCut(TShortCut key) override;

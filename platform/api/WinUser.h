@@ -24,12 +24,16 @@ constexpr int IDOK = 1, IDYES = 6, IDNO = 7;
 // only layout), and clipped to it; count -1 means up to the terminating zero. Returns the text height.
 int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format);
 
-// A modal box owned by owner: MB_YESNO gives Yes (the default) and No, where Esc and the close box
-// do nothing, and returns IDYES or IDNO; otherwise one OK button and IDOK. MB_ICONINFORMATION or
-// MB_ICONERROR picks the icon. Texts are UTF-8.
+// A modal box owned by owner (nullptr: none), which it disables meanwhile: MB_YESNO gives Yes (the default)
+// and No, where Esc and the close box do nothing, and returns IDYES or IDNO; otherwise one OK button and
+// IDOK. MB_ICONINFORMATION or MB_ICONERROR picks the icon. Texts are UTF-8.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 // The user's default beep.
 void MessageBeep(UINT type);
+
+// The windowing layer's own box and beep, which the two calls above use when no double is set.
+int NativeMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
+void NativeMessageBeep(UINT type);
 
 // Tests put their doubles here; an empty function restores the real box or beep.
 using TMessageBoxHook = std::function<int(HWND, const std::string& text, const std::string& caption, UINT)>;

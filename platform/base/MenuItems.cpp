@@ -32,6 +32,11 @@ std::string ShortCutToText(TShortCut shortCut) {
   return text + key;
 }
 
+TShortCut KeyShortCut(int virtualKey, bool shift, bool ctrl, bool alt) {
+  if (virtualKey <= 0 || virtualKey > 0xFF || KeyName(virtualKey).empty()) return 0;
+  return virtualKey | (shift ? scShift : 0) | (ctrl ? scCtrl : 0) | (alt ? scAlt : 0);
+}
+
 void TMenuItem::Click() {
   if (OnClick) OnClick(this);
 }

@@ -3,7 +3,7 @@
 #include "Cp1251.h"
 #include "ProfileEncoding.h"
 #include "ProfileText.h"
-#include "SafeFile.h"
+#include "UserCopy.h"
 
 namespace vcl {
 namespace {

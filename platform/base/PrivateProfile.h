@@ -1,6 +1,6 @@
 // Our private-profile functions: INI files in Windows-1251 on disk (or UTF-8 or UTF-16LE after a
 // byte-order mark, kept so), UTF-8 strings in memory. Where the file's folder belongs to another user
-// who has not let this one write it, the user's own copy stands in for the file (SafeFile.h).
+// who has not let this one write it, the user's own copy stands in for the file (UserCopy.h).
 #pragma once
 
 #include <cstddef>

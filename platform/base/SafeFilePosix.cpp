@@ -1,4 +1,4 @@
-// The POSIX implementation of SafeFile.h (Linux: O_TMPFILE where the file system has it).
+// The POSIX implementation of SafeFile.h and UserCopy.h (Linux: O_TMPFILE where the file system has it).
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -12,17 +12,12 @@
 #include <ctime>
 
 #include "SafeFile.h"
+#include "SafeFileTemps.h"
+#include "UserCopy.h"
 
 namespace vcl {
 namespace {
 
-// A temporary's name is "." + the first kNamePrefix bytes of the file's name + "." + six letters or
-// digits, so it stays within NAME_MAX.
-constexpr std::size_t kNamePrefix = 64;
-constexpr std::size_t kSuffix = 6;
-// A leftover that is empty and unlocked may belong to a save that has just created it and not yet locked
-// it (only where there is no O_TMPFILE); it is left alone for this long.
-constexpr std::time_t kYoungSeconds = 60;
 // The folder of a system-wide install's per-user copies, in the user's configuration folder.
 constexpr const char* kUserCopyFolder = "zormi";
 
@@ -118,26 +113,14 @@ mode_t DefaultMode() {
   return 0666 & ~mask;
 }
 
-std::string TempPrefix(const std::string& name) { return "." + name.substr(0, kNamePrefix) + "."; }
-
-bool IsTempName(std::string_view entry, std::string_view prefix) {
-  if (entry.size() != prefix.size() + kSuffix || !entry.starts_with(prefix)) return false;
-  for (char c : entry.substr(prefix.size()))
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
-  return true;
-}
-
 std::string RandomTempName(const std::string& prefix) {
-  static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  unsigned char random[kSuffix] = {};
+  unsigned char random[kTempSuffix] = {};
   if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
     // Only uniqueness matters, which O_EXCL and the retries give; any varying bits will do.
-    for (std::size_t i = 0; i < kSuffix; ++i)
+    for (std::size_t i = 0; i < kTempSuffix; ++i)
       random[i] = static_cast<unsigned char>((::getpid() >> i) ^ (std::time(nullptr) >> (3 * i)) ^ i);
   }
-  std::string name = prefix;
-  for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
-  return name;
+  return TempName<char>(prefix, random);
 }
 
 // A save's temporary file, locked for as long as it is open so that a later save's clean-up can tell a
@@ -198,12 +181,16 @@ void RemoveLeftovers(int dir, const std::string& prefix) {
     return;
   }
   while (const dirent* entry = ::readdir(scan)) {
-    if (!IsTempName(entry->d_name, prefix)) continue;
+    if (!IsTempName<char>(entry->d_name, prefix)) continue;
     const TFd fd(::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-    if (st.st_size == 0 && std::time(nullptr) - st.st_mtime < kYoungSeconds) continue;
+    const bool held = ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
+    // Only where there is no O_TMPFILE, a save creates its temporary and locks it a moment later, before
+    // it writes anything: an empty one may be in that moment.
+    const std::time_t clock = std::time(nullptr);
+    const std::uint64_t age = clock > st.st_mtime ? static_cast<std::uint64_t>(clock - st.st_mtime) : 0;
+    if (!IsLeftover(held, st.st_size == 0, age)) continue;
     // The name may have been renamed over the file since it was opened, and taken again since.
     struct stat now {};
     if (::fstatat(dir, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_ino != st.st_ino ||
@@ -237,7 +224,7 @@ bool RewriteIn(int dir, const std::string& name, const TEdit& edit, mode_t newMo
   const bool existed = old.Status == TFileContents::Ok;
   const std::string bytes = edit(old);
 
-  const std::string prefix = TempPrefix(name);
+  const std::string prefix = TempPrefix<char>(name);
   const mode_t mode = existed ? oldStat.st_mode & 07777 : newMode;
   TTemp temp;
   for (bool unnamed : {true, false}) {

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 #include "Form.h"
 #include "Translations.h"
@@ -35,8 +36,17 @@ void TApplication::Initialize() {
   // The program ends when its main form closes, and only then: with no window manager a dialog can
   // be the last visible window, and closing it must not end the game.
   QApplication::setQuitOnLastWindowClosed(false);
+#if QT_CONFIG(sessionmanager)
+  // The session is ending: the look is kept as at a close, and nothing is asked.
+  QObject::connect(impl_->App.get(), &QGuiApplication::commitDataRequest, impl_->App.get(),
+                   [this](QSessionManager&) noexcept {
+                     if (mainForm_ != nullptr) mainForm_->SessionEnding();
+                   });
+#endif
   LoadQtTranslations();
 }
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
 
 int TApplication::Run() {
   int code = 0;

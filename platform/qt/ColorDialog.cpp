@@ -21,6 +21,7 @@
 
 #include "ModalDialog.h"
 #include "QtGraphics.h"
+#include "QtImpl.h"
 
 namespace vcl {
 
@@ -161,7 +162,7 @@ QSpinBox* SpinBox(const char* name, int max) {
 
 }  // namespace
 
-struct TColorDialog::TWidgets {
+struct TColorDialog::TImpl {
   QPointer<QDialog> dialog;
   std::vector<TSwatch*> custom;
   THueSatField* field = nullptr;
@@ -175,8 +176,8 @@ struct TColorDialog::TWidgets {
   int selectedCustom = 0;
   bool updating = false;
 
-  TWidgets() { Build(); }
-  ~TWidgets() { delete dialog.data(); }
+  TImpl() { Build(); }
+  ~TImpl() { delete dialog.data(); }
 
   void Build();
   void Load(TColor start, const TCustomColors& colors);
@@ -187,7 +188,7 @@ struct TColorDialog::TWidgets {
   void AddCustom();
 };
 
-void TColorDialog::TWidgets::Build() {
+void TColorDialog::TImpl::Build() {
   dialog = new QDialog;
   dialog->setObjectName("colorDialog");
   dialog->setWindowTitle(QtText("Select Color"));
@@ -299,7 +300,7 @@ void TColorDialog::TWidgets::Build() {
   all->addWidget(buttons);
 }
 
-void TColorDialog::TWidgets::Load(TColor start, const TCustomColors& colors) {
+void TColorDialog::TImpl::Load(TColor start, const TCustomColors& colors) {
   pending = colors;
   for (std::size_t i = 0; i < colors.size(); ++i)
     custom[i]->SetColor(colors[i] ? ToQColor(*colors[i]) : QColor(Qt::white));
@@ -307,7 +308,7 @@ void TColorDialog::TWidgets::Load(TColor start, const TCustomColors& colors) {
   SetRgb(ToQColor(start));
 }
 
-void TColorDialog::TWidgets::SetHsv(int h, int s, int v) {
+void TColorDialog::TImpl::SetHsv(int h, int s, int v) {
   hsvHue = h;
   hsvSat = s;
   hsvVal = v;
@@ -315,7 +316,7 @@ void TColorDialog::TWidgets::SetHsv(int h, int s, int v) {
   Show();
 }
 
-void TColorDialog::TWidgets::SetRgb(QColor c) {
+void TColorDialog::TImpl::SetRgb(QColor c) {
   color = c;
   int h = 0, s = 0, v = 0;
   c.getHsv(&h, &s, &v);
@@ -325,7 +326,7 @@ void TColorDialog::TWidgets::SetRgb(QColor c) {
   Show();
 }
 
-void TColorDialog::TWidgets::Show() {
+void TColorDialog::TImpl::Show() {
   updating = true;
   hue->setValue(hsvHue);
   sat->setValue(hsvSat);
@@ -342,12 +343,12 @@ void TColorDialog::TWidgets::Show() {
   current->setPalette(palette);
 }
 
-void TColorDialog::TWidgets::SelectCustom(int index) {
+void TColorDialog::TImpl::SelectCustom(int index) {
   selectedCustom = index;
   for (std::size_t i = 0; i < custom.size(); ++i) custom[i]->setChecked(static_cast<int>(i) == index);
 }
 
-void TColorDialog::TWidgets::AddCustom() {
+void TColorDialog::TImpl::AddCustom() {
   const auto slot = static_cast<std::size_t>(selectedCustom);
   custom[slot]->SetColor(color);
   pending[slot] = ToTColor(color);
@@ -357,17 +358,17 @@ void TColorDialog::TWidgets::AddCustom() {
 TColorDialog::TColorDialog() = default;
 TColorDialog::~TColorDialog() = default;
 
-bool TColorDialog::Execute() {
-  if (!ui_) ui_ = std::make_unique<TWidgets>();
-  ui_->Load(Color, custom_);
-  const bool accepted = RunModal(ui_->dialog);
-  if (!ui_->dialog) {
-    ui_.reset();  // its owner was deleted while it ran and took the widgets along
+bool TColorDialog::Execute(win::HWND owner) {
+  if (!impl_) impl_ = std::make_unique<TImpl>();
+  impl_->Load(Color, custom_);
+  const bool accepted = RunModal(impl_->dialog, ToWidget(owner));
+  if (!impl_->dialog) {
+    impl_.reset();  // its owner was deleted while it ran and took the widgets along
     return false;
   }
   if (!accepted) return false;
-  Color = ToTColor(ui_->color);
-  custom_ = ui_->pending;
+  Color = ToTColor(impl_->color);
+  custom_ = impl_->pending;
   return true;
 }
 

@@ -19,6 +19,7 @@
 
 #include "ModalDialog.h"
 #include "QtGraphics.h"
+#include "QtImpl.h"
 
 namespace vcl {
 
@@ -101,7 +102,7 @@ void SelectValue(QComboBox* box, int fixedCount, int value, const QIcon& icon, c
 
 }  // namespace
 
-struct TFontDialog::TWidgets {
+struct TFontDialog::TImpl {
   QPointer<QDialog> dialog;
   QListWidget* family = nullptr;
   QListWidget* style = nullptr;
@@ -116,8 +117,8 @@ struct TFontDialog::TWidgets {
   int lastGoodSize = 8;
   int minSize = 0, maxSize = 0;  // 0: that end open
 
-  TWidgets() { Build(); }
-  ~TWidgets() { delete dialog.data(); }
+  TImpl() { Build(); }
+  ~TImpl() { delete dialog.data(); }
 
   void Build();
   void Load(const TFont& font);
@@ -127,7 +128,7 @@ struct TFontDialog::TWidgets {
   void TryAccept();
 };
 
-void TFontDialog::TWidgets::Build() {
+void TFontDialog::TImpl::Build() {
   dialog = new QDialog;
   dialog->setObjectName("fontDialog");
   dialog->setWindowTitle(QtText("QFontDialog", "Select Font"));
@@ -224,7 +225,7 @@ void TFontDialog::TWidgets::Build() {
   QObject::connect(color, &QComboBox::currentIndexChanged, dialog, [this] { UpdateSample(); });
 }
 
-void TFontDialog::TWidgets::Load(const TFont& font) {
+void TFontDialog::TImpl::Load(const TFont& font) {
   delete extraFamily;
   extraFamily = nullptr;
   const QString name = QString::fromStdString(font.Name());
@@ -249,14 +250,14 @@ void TFontDialog::TWidgets::Load(const TFont& font) {
   UpdateSample();
 }
 
-bool TFontDialog::TWidgets::SizeValue(int& points) const {
+bool TFontDialog::TImpl::SizeValue(int& points) const {
   bool ok = false;
   const int value = size->text().trimmed().toInt(&ok);
   if (ok) points = value;
   return ok;
 }
 
-TFont TFontDialog::TWidgets::Collect(TFont font) const {
+TFont TFontDialog::TImpl::Collect(TFont font) const {
   if (const QListWidgetItem* item = family->currentItem()) font.SetName(item->text().toStdString());
   const int styleRow = style->currentRow();
   font.Style = {};
@@ -272,7 +273,7 @@ TFont TFontDialog::TWidgets::Collect(TFont font) const {
   return font;
 }
 
-void TFontDialog::TWidgets::UpdateSample() {
+void TFontDialog::TImpl::UpdateSample() {
   const TFont font = Collect(TFont());
   sample->setFont(ToQFont(font));
   QPalette palette = sample->palette();
@@ -280,7 +281,7 @@ void TFontDialog::TWidgets::UpdateSample() {
   sample->setPalette(palette);
 }
 
-void TFontDialog::TWidgets::TryAccept() {
+void TFontDialog::TImpl::TryAccept() {
   int points = 0;
   if (SizeValue(points) && (minSize == 0 || points >= minSize) && (maxSize == 0 || points <= maxSize)) {
     dialog->accept();
@@ -293,17 +294,17 @@ void TFontDialog::TWidgets::TryAccept() {
 TFontDialog::TFontDialog() = default;
 TFontDialog::~TFontDialog() = default;
 
-bool TFontDialog::Execute() {
-  if (!ui_) ui_ = std::make_unique<TWidgets>();
-  ui_->minSize = MinFontSize;
-  ui_->maxSize = MaxFontSize;
-  ui_->Load(Font);
-  const bool accepted = RunModal(ui_->dialog);
-  if (!ui_->dialog) {
-    ui_.reset();  // its owner was deleted while it ran and took the widgets along
+bool TFontDialog::Execute(win::HWND owner) {
+  if (!impl_) impl_ = std::make_unique<TImpl>();
+  impl_->minSize = MinFontSize;
+  impl_->maxSize = MaxFontSize;
+  impl_->Load(Font);
+  const bool accepted = RunModal(impl_->dialog, ToWidget(owner));
+  if (!impl_->dialog) {
+    impl_.reset();  // its owner was deleted while it ran and took the widgets along
     return false;
   }
-  if (accepted) Font = ui_->Collect(Font);
+  if (accepted) Font = impl_->Collect(Font);
   return accepted;
 }
 

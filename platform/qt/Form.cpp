@@ -62,80 +62,67 @@ class TFormWidget : public QWidget {
   // Two kinds of paint event come here. Our own repaint after a drawing call (Show) only copies
   // the image, which already holds the change. Any other (an expose from the window system, or the
   // first show) lets OnPaint draw into the image first, then copies.
-  void paintEvent(QPaintEvent* event) override {
+  void paintEvent(QPaintEvent* event) noexcept override {
     EnsureImage();
+    bool failed = false;
     if (!copying_ || !drawn_) {
       painting_ = true;
-      if (form_.OnPaint) RunHandler([this] { form_.OnPaint(&form_); });
+      failed = form_.Painted();
       painting_ = false;
       drawn_ = true;
     }
     const QImage& image = form_.Canvas.Impl().Image;
     const QRect target = event->rect();
     const qreal ratio = image.devicePixelRatio();
-    QPainter p(this);
-    p.drawImage(
-        QRectF(target), image,
-        QRectF(target.x() * ratio, target.y() * ratio, target.width() * ratio, target.height() * ratio));
+    {
+      QPainter p(this);
+      p.drawImage(
+          QRectF(target), image,
+          QRectF(target.x() * ratio, target.y() * ratio, target.width() * ratio, target.height() * ratio));
+    }
+    // The error box is a modal loop: never inside the paint event.
+    if (failed)
+      QMetaObject::invokeMethod(
+          this, [this] { form_.PaintEnded(); }, Qt::QueuedConnection);
   }
 
-  void resizeEvent(QResizeEvent*) override { EnsureImage(); }
+  void resizeEvent(QResizeEvent*) noexcept override { EnsureImage(); }
 
   // The window manager's frame is known only once the window is up: centre the frame again then.
-  void moveEvent(QMoveEvent*) override {
+  void moveEvent(QMoveEvent*) noexcept override {
     if (recentre_ && frameGeometry().size() != size()) {
       recentre_ = false;
       Centre();
     }
   }
 
-  void mousePressEvent(QMouseEvent* event) override { Press(event); }
+  void mousePressEvent(QMouseEvent* event) noexcept override { Press(event); }
   // A double click's second press is a press like any other.
-  void mouseDoubleClickEvent(QMouseEvent* event) override { Press(event); }
-  void mouseReleaseEvent(QMouseEvent* event) override {
+  void mouseDoubleClickEvent(QMouseEvent* event) noexcept override { Press(event); }
+  void mouseReleaseEvent(QMouseEvent* event) noexcept override {
     const auto button = Button(event->button());
     if (!button) return;
-    if (form_.OnMouseUp)
-      RunHandler([&] { form_.OnMouseUp(&form_, *button, TShiftState{}, X(event), Y(event)); });
-    // The menu opens on the release: opened on the press, it appears under the pointer before the
-    // release, which Qt may then take as a choice of the item there.
-    if (*button == mbRight && form_.PopupMenu() != nullptr) {
-      const QPoint at = event->globalPosition().toPoint();
-      RunHandler([&] { form_.PopupMenu()->Popup(at.x(), at.y()); });
-    }
+    const QPoint at = event->globalPosition().toPoint();
+    form_.MouseReleased(*button, X(event), Y(event), at.x(), at.y());
   }
 
-  void contextMenuEvent(QContextMenuEvent* event) override {
+  void contextMenuEvent(QContextMenuEvent* event) noexcept override {
     // The mouse's request is served on the right button's release, so only the keyboard's is left.
-    if (event->reason() != QContextMenuEvent::Mouse) PopupAtCorner();
+    if (event->reason() != QContextMenuEvent::Mouse) form_.KeyPressed(0, true);
   }
 
-  void keyPressEvent(QKeyEvent* event) override {
+  void keyPressEvent(QKeyEvent* event) noexcept override {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    bool handled = false;
-    if (form_.PopupMenu() != nullptr) {
-      const TShortCut key = KeyToShortCut(event->key(), event->modifiers());
-      if (key != 0) RunHandler([&] { handled = form_.PopupMenu()->IsShortCut(key); });
-    }
-    if (handled) return;
     // The keyboard's two ways to ask for the context menu; Qt makes no request of its own for them.
-    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
-        (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
-      PopupAtCorner();
-      return;
-    }
-    QWidget::keyPressEvent(event);
+    const bool menuKey = (event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                         (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    if (!form_.KeyPressed(KeyToShortCut(event->key(), event->modifiers()), menuKey)) event->ignore();
   }
 
-  void closeEvent(QCloseEvent* event) override {
-    TCloseAction action = caHide;
-    const bool ok = !form_.OnClose || RunHandler([&] { form_.OnClose(&form_, action); });
-    if (!ok || action == caNone) {
-      event->ignore();
-      return;
-    }
-    event->accept();
-    if (Application->MainForm() == &form_) QCoreApplication::quit();
+  // The form decides, and hides the window itself when it closes.
+  void closeEvent(QCloseEvent* event) noexcept override {
+    event->ignore();
+    form_.CloseRequested();
   }
 
  private:
@@ -147,16 +134,8 @@ class TFormWidget : public QWidget {
     copying_ = false;
   }
 
-  void PopupAtCorner() {
-    const QPoint corner = mapToGlobal(QPoint(0, 0));
-    if (form_.PopupMenu() != nullptr) RunHandler([&] { form_.PopupMenu()->Popup(corner.x(), corner.y()); });
-  }
-
   void Press(QMouseEvent* event) {
-    const auto button = Button(event->button());
-    if (!button) return;
-    if (form_.OnMouseDown)
-      RunHandler([&] { form_.OnMouseDown(&form_, *button, TShiftState{}, X(event), Y(event)); });
+    if (const auto button = Button(event->button())) form_.MousePressed(*button, X(event), Y(event));
   }
 
   static std::optional<TMouseButton> Button(Qt::MouseButton b) {
@@ -183,12 +162,6 @@ class TFormWidget : public QWidget {
 
 QWidget* TForm::TImpl::Window() const { return Widget.get(); }
 
-QWidget* VisibleFormWindow() {
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->isVisible() && dynamic_cast<TFormWidget*>(window) != nullptr) return window;
-  return nullptr;
-}
-
 TShortCut KeyToShortCut(int qtKey, Qt::KeyboardModifiers modifiers) {
   int vk = 0;
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
@@ -201,12 +174,10 @@ TShortCut KeyToShortCut(int qtKey, Qt::KeyboardModifiers modifiers) {
     vk = VK_ESCAPE;
   else if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)
     vk = VK_RETURN;
-  // The keypad's keys name the same shortcuts as the others.
-  if (vk == 0 || (modifiers & Qt::MetaModifier)) return 0;
-  if (modifiers & Qt::ShiftModifier) vk |= scShift;
-  if (modifiers & Qt::ControlModifier) vk |= scCtrl;
-  if (modifiers & Qt::AltModifier) vk |= scAlt;
-  return vk;
+  // The keypad's keys name the same shortcuts as the others; the Windows key makes none.
+  if (modifiers & Qt::MetaModifier) return 0;
+  return KeyShortCut(vk, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
+                     modifiers & Qt::AltModifier);
 }
 
 TForm::TForm() : impl_(std::make_unique<TImpl>()) { impl_->Widget = std::make_unique<TFormWidget>(*this); }
@@ -227,19 +198,21 @@ void TForm::SetClientHeight(int height) {
   impl_->Widget->SetClientSize(impl_->Widget->width(), height, impl_->FixedSize);
 }
 
-void TForm::Show() {
-  if (!impl_->Shown) {
-    impl_->Shown = true;
-    if (OnShow) RunHandler([this] { OnShow(this); });
-    if (impl_->CentreOnShow) {
-      impl_->Widget->Centre();
-      impl_->Widget->RecentreWhenFramed();
-    }
+TPoint TForm::ClientOrigin() const {
+  const QPoint origin = impl_->Widget->mapToGlobal(QPoint(0, 0));
+  return {origin.x(), origin.y()};
+}
+
+void TForm::ShowWindow(bool first) {
+  if (first && impl_->CentreOnShow) {
+    impl_->Widget->Centre();
+    impl_->Widget->RecentreWhenFramed();
   }
   impl_->Widget->show();
 }
 
-void TForm::Close() { impl_->Widget->close(); }
+void TForm::Hide() { impl_->Widget->hide(); }
+bool TForm::Visible() const { return impl_->Widget->isVisible(); }
 
 win::HWND TForm::Handle() const { return ToHandle(impl_->Widget.get()); }
 

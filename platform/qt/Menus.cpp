@@ -70,7 +70,8 @@ QMenu* NativeMenu(TPopupMenu& menu) {
   return impl.Menu.get();
 }
 
-void TPopupMenu::Popup(int x, int y) {
+void TPopupMenu::Popup(win::HWND, int x, int y) {
+  // A Qt popup menu takes all input while it is open, whoever owns it.
   QAction* chosen = NativeMenu(*this)->exec(QPoint(x, y));
   if (!chosen) return;
   if (auto* item = static_cast<TMenuItem*>(chosen->data().value<void*>())) item->Click();

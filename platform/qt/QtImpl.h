@@ -46,7 +46,6 @@ struct TForm::TImpl {
   std::unique_ptr<TFormWidget> Widget;
   bool FixedSize = false;
   bool CentreOnShow = false;
-  bool Shown = false;
 
   QWidget* Window() const;
 };
@@ -74,9 +73,6 @@ QPixmap ImagePixmap(TImageList& list, int index);
 QIcon ImageIcon(TImageList& list, int index);
 // The menu as Qt shows it, built on the first call.
 QMenu* NativeMenu(TPopupMenu& menu);
-
-// The first visible window of a form, or nullptr.
-QWidget* VisibleFormWindow();
 
 // A window handle is its widget.
 inline QWidget* ToWidget(win::HWND window) { return reinterpret_cast<QWidget*>(window); }

@@ -4,15 +4,10 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <cassert>
-#include <cstring>
 
 namespace win {
 
 namespace {
-
-TMessageBoxHook MessageBoxHook;
-TMessageBeepHook MessageBeepHook;
 
 // QMessageBox lets Esc and the close box pick No; the original box has no way out but a button.
 class TButtonOnlyMessageBox : public QMessageBox {
@@ -32,18 +27,12 @@ class TButtonOnlyMessageBox : public QMessageBox {
 
 }  // namespace
 
-int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format) {
-  assert(dc != nullptr && text != nullptr && rect != nullptr && (format & DT_SINGLELINE));
-  return dc->DrawText(std::string_view(text, std::strlen(text)), count, *rect, format);
-}
-
-int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
-  if (MessageBoxHook) return MessageBoxHook(owner, text, caption, type);
+int NativeMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
   const QMessageBox::Icon icon = (type & MB_ICONINFORMATION) ? QMessageBox::Information
                                  : (type & MB_ICONERROR)     ? QMessageBox::Critical
                                                              : QMessageBox::NoIcon;
   QWidget* parent = vcl::ToWidget(owner);
-  const QString qtext = QString::fromUtf8(text), qcaption = QString::fromUtf8(caption);
+  const QString qtext = QString::fromStdString(text), qcaption = QString::fromStdString(caption);
   if ((type & 0x0F) == MB_YESNO) {
     TButtonOnlyMessageBox box(icon, qcaption, qtext, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
@@ -55,15 +44,6 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   return IDOK;
 }
 
-void MessageBeep(UINT type) {
-  if (MessageBeepHook) {
-    MessageBeepHook(type);
-    return;
-  }
-  QApplication::beep();
-}
-
-void SetMessageBoxHook(TMessageBoxHook hook) { MessageBoxHook = std::move(hook); }
-void SetMessageBeepHook(TMessageBeepHook hook) { MessageBeepHook = std::move(hook); }
+void NativeMessageBeep(UINT) { QApplication::beep(); }
 
 }  // namespace win

@@ -35,6 +35,8 @@ void TApplication::Initialize() {
   FormClassName();
 }
 
+void TApplication::Terminate() { PostQuitMessage(0); }
+
 int TApplication::Run() {
   int code = 0;
   if (mainForm_ != nullptr) {

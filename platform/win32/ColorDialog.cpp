@@ -8,25 +8,25 @@ namespace {
 constexpr COLORREF EmptySlot = RGB(255, 255, 255);
 }
 
-struct TColorDialog::TWidgets {
+struct TColorDialog::TImpl {
   std::array<COLORREF, CustomColorCount> Custom;
-  TWidgets() { Custom.fill(EmptySlot); }
+  TImpl() { Custom.fill(EmptySlot); }
 };
 
-TColorDialog::TColorDialog() : ui_(std::make_unique<TWidgets>()) {}
+TColorDialog::TColorDialog() : impl_(std::make_unique<TImpl>()) {}
 TColorDialog::~TColorDialog() = default;
 
-bool TColorDialog::Execute() {
+bool TColorDialog::Execute(win::HWND owner) {
   // The dialog edits its own copy: Cancel must leave the custom colours as they were.
-  std::array<COLORREF, CustomColorCount> custom = ui_->Custom;
+  std::array<COLORREF, CustomColorCount> custom = impl_->Custom;
   CHOOSECOLORW cc{};
   cc.lStructSize = sizeof(cc);
-  cc.hwndOwner = ActiveOwner();
+  cc.hwndOwner = ToHwnd(owner);
   cc.rgbResult = ToColorRef(Color);
   cc.lpCustColors = custom.data();
   cc.Flags = CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT;
   if (!ChooseColorW(&cc)) return false;
-  ui_->Custom = custom;
+  impl_->Custom = custom;
   for (std::size_t i = 0; i < custom.size(); ++i)
     custom_[i] = custom[i] == EmptySlot
                      ? std::nullopt

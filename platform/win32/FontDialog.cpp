@@ -7,7 +7,7 @@
 
 namespace vcl {
 
-struct TFontDialog::TWidgets {};
+struct TFontDialog::TImpl {};
 
 namespace {
 
@@ -70,7 +70,7 @@ UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 TFontDialog::TFontDialog() = default;
 TFontDialog::~TFontDialog() = default;
 
-bool TFontDialog::Execute() {
+bool TFontDialog::Execute(win::HWND owner) {
   // The dialog shows sizes in points at the screen's resolution; ours are at 96 pixels per inch.
   const HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -82,7 +82,7 @@ bool TFontDialog::Execute() {
   TState state;
   CHOOSEFONTW cf{};
   cf.lStructSize = sizeof(cf);
-  cf.hwndOwner = ActiveOwner();
+  cf.hwndOwner = ToHwnd(owner);
   cf.lpLogFont = &lf;
   cf.Flags = CF_EFFECTS | CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_ENABLEHOOK;
   cf.rgbColors = ToColorRef(Font.Color);

@@ -54,15 +54,19 @@ HICON ProgramIcon(int size) {
 
 class TFormWindow {
  public:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  // Windows calls this, and nothing may leave it by an exception: the form's entry points catch what
+  // the handlers raise, and what is left (no memory for a string) ends in DefWindowProc.
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    try {
+      if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+      }
+      if (MenuIconMessage(message, lParam)) return TRUE;  // the popup menu's icons, drawn by its owner
+      if (TForm* form = FormOf(window)) return Handle(*form, window, message, wParam, lParam);
+    } catch (...) {
     }
-    if (MenuIconMessage(message, lParam)) return TRUE;  // the popup menu's icons, drawn by its owner
-    TForm* form = FormOf(window);
-    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    return Handle(*form, window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
   }
 
  private:
@@ -92,53 +96,60 @@ class TFormWindow {
       case WM_MBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
       case WM_RBUTTONDBLCLK:
-      case WM_MBUTTONDBLCLK: {
+      case WM_MBUTTONDBLCLK:
         // Held so that a release off the window still comes here and can cancel the move.
         SetCapture(window);
-        if (form.OnMouseDown)
-          RunHandler([&] {
-            form.OnMouseDown(&form, *Button(message), TShiftState{}, GET_X_LPARAM(lParam),
-                             GET_Y_LPARAM(lParam));
-          });
+        form.MousePressed(*Button(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
-      }
       case WM_LBUTTONUP:
       case WM_RBUTTONUP:
       case WM_MBUTTONUP: {
         if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window)
           ReleaseCapture();
-        if (form.OnMouseUp)
-          RunHandler([&] {
-            form.OnMouseUp(&form, *Button(message), TShiftState{}, GET_X_LPARAM(lParam),
-                           GET_Y_LPARAM(lParam));
-          });
-        // The right button's release goes on to DefWindowProc, which asks for the context menu.
-        if (message == WM_RBUTTONUP) break;
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(window, &at);
+        // The form opens the menu on the right button's release itself: DefWindowProc's WM_CONTEXTMENU
+        // would ask a second time.
+        form.MouseReleased(*Button(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), at.x, at.y);
         return 0;
       }
       case WM_CONTEXTMENU:
-        if (ContextMenu(form, window, lParam)) return 0;
+        // The keyboard's request (lParam -1); the mouse's over the client area was the release's. Over
+        // the frame DefWindowProc opens the system menu.
+        if (lParam == -1) {
+          form.KeyPressed(0, true);
+          return 0;
+        }
+        if (OverClientArea(window, lParam)) return 0;
         break;
       case WM_KEYDOWN:
-      case WM_SYSKEYDOWN:
-        if (KeyDown(form, window, wParam)) return 0;
-        break;
+      case WM_SYSKEYDOWN: {
+        const bool menuKey = IsMenuKey(wParam);
+        if (!form.KeyPressed(KeyToShortCut(wParam), menuKey)) break;
+        // The menu key's release must not ask for the menu a second time or enter the menu bar mode.
+        if (menuKey) impl.MenuKeyDown = true;
+        return 0;
+      }
       case WM_KEYUP:
       case WM_SYSKEYUP:
         if (impl.MenuKeyDown && (wParam == VK_APPS || wParam == VK_F10)) {
-          // Its release must not ask for the menu a second time or enter the menu bar mode.
           impl.MenuKeyDown = false;
           return 0;
         }
         break;
       case WM_CLOSE:
-        Close(form, window);
+        form.CloseRequested();
+        return 0;
+      case WM_QUERYENDSESSION:
+        return TRUE;
+      case WM_ENDSESSION:
+        // The session ends once this returns: the look is saved now, and nothing is shown.
+        if (wParam) form.SessionEnding();
         return 0;
       case WM_DESTROY:
         impl.Window = nullptr;
         form.Canvas.Impl().Window = nullptr;
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        if (Application->MainForm() == &form) PostQuitMessage(0);
         return 0;
       default:
         break;
@@ -154,58 +165,40 @@ class TFormWindow {
     const bool ownedDc = canvas.OwnsDc;
     canvas.Dc = dc;
     canvas.OwnsDc = false;
-    if (form.OnPaint) RunHandler([&] { form.OnPaint(&form); });
+    const bool failed = form.Painted();
     canvas.Dc = heldDc;
     canvas.OwnsDc = ownedDc;
     EndPaint(window, &ps);
+    // The error box only after EndPaint: a modal loop inside the paint would paint again and again.
+    if (failed) form.PaintEnded();
   }
 
-  // The mouse's request (over the client area) or the keyboard's (lParam -1, at the client area's
-  // top-left corner). False leaves it to DefWindowProc: a click on the frame opens the system menu.
-  static bool ContextMenu(TForm& form, HWND window, LPARAM lParam) {
-    if (form.PopupMenu() == nullptr) return false;
-    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (lParam == -1) {
-      at = {0, 0};
-      ClientToScreen(window, &at);
-    } else {
-      POINT client = at;
-      ScreenToClient(window, &client);
-      RECT r;
-      GetClientRect(window, &r);
-      if (!PtInRect(&r, client)) return false;
-    }
-    RunHandler([&] { form.PopupMenu()->Popup(at.x, at.y); });
-    return true;
-  }
-
-  static bool KeyDown(TForm& form, HWND window, WPARAM key) {
-    if (form.PopupMenu() == nullptr) return false;
-    bool handled = false;
-    if (const TShortCut shortCut = KeyToShortCut(key))
-      RunHandler([&] { handled = form.PopupMenu()->IsShortCut(shortCut); });
-    if (handled) return true;
-    // The menu key and Shift+F10: DefWindowProc would ask for the menu on the release, or not at all.
-    if (IsMenuKey(key)) {
-      form.Impl().MenuKeyDown = true;
-      SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), -1);
-      return true;
-    }
-    return false;
-  }
-
-  static void Close(TForm& form, HWND window) {
-    TCloseAction action = caHide;
-    const bool ok = !form.OnClose || RunHandler([&] { form.OnClose(&form, action); });
-    if (!ok || action == caNone) return;
-    if (Application->MainForm() == &form || action == caFree)
-      DestroyWindow(window);
-    else if (action == caMinimize)
-      ShowWindow(window, SW_MINIMIZE);
-    else
-      ShowWindow(window, SW_HIDE);
+  static bool OverClientArea(HWND window, LPARAM screenPoint) {
+    POINT client{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    ScreenToClient(window, &client);
+    RECT r;
+    GetClientRect(window, &r);
+    return PtInRect(&r, client) != FALSE;
   }
 };
+
+// The window of a form, with the style it is to have from the start: Windows builds the system menu
+// only for a window created with WS_SYSMENU.
+HWND CreateFormWindow(TForm& form, DWORD style) {
+  return CreateWindowExW(0, FormClassName(), L"", style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), &form);
+}
+
+// How the program was started asks the main window to be shown; a fixed-size window is never
+// maximised, since nothing would paint the area beyond its client size.
+int FirstShowCommand(bool fixedSize) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  GetStartupInfoW(&startup);
+  if (fixedSize && (startup.dwFlags & STARTF_USESHOWWINDOW) && startup.wShowWindow == SW_SHOWMAXIMIZED)
+    return SW_SHOWNORMAL;
+  return SW_SHOWDEFAULT;
+}
 
 }  // namespace
 
@@ -227,21 +220,11 @@ const wchar_t* FormClassName() {
   return ClassName;
 }
 
-HWND ActiveOwner() {
-  const HWND active = GetActiveWindow();
-  return active && IsWindowVisible(active) ? active : nullptr;
-}
-
 TShortCut KeyToShortCut(WPARAM virtualKey) {
-  const int vk = static_cast<int>(virtualKey);
-  // Only the keys that a shortcut can name, as its text shows.
-  if (vk > 0xFF || ShortCutToText(vk).empty() || GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0)
-    return 0;
-  TShortCut key = vk;
-  if (GetKeyState(VK_SHIFT) < 0) key |= scShift;
-  if (GetKeyState(VK_CONTROL) < 0) key |= scCtrl;
-  if (GetKeyState(VK_MENU) < 0) key |= scAlt;
-  return key;
+  // The Windows key makes no shortcut.
+  if (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) return 0;
+  return KeyShortCut(static_cast<int>(virtualKey), GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                     GetKeyState(VK_MENU) < 0);
 }
 
 DWORD TForm::TImpl::Style() const {
@@ -262,9 +245,7 @@ void TForm::TImpl::ApplyClientSize() const {
 }
 
 TForm::TForm() : impl_(std::make_unique<TImpl>()) {
-  impl_->Window =
-      CreateWindowExW(0, FormClassName(), L"", impl_->Style(), CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  impl_->Window = CreateFormWindow(*this, impl_->Style());
   Canvas.Impl().Window = impl_->Window;
   if (impl_->Window) {
     RECT r;
@@ -309,41 +290,50 @@ void TForm::SetClientHeight(int height) {
   impl_->ApplyClientSize();
 }
 
-void TForm::Show() {
+TPoint TForm::ClientOrigin() const {
+  POINT origin{0, 0};
+  if (impl_->Window) ClientToScreen(impl_->Window, &origin);
+  return {origin.x, origin.y};
+}
+
+void TForm::ShowWindow(bool first) {
   HWND window = impl_->Window;
   if (window == nullptr) return;
-  if (!impl_->Shown) {
-    impl_->Shown = true;
-    if (OnShow) RunHandler([this] { OnShow(this); });
-    if (impl_->Border.CentreOnShow) {
-      // The outer frame in the middle of the primary screen, never above or left of its corner.
-      RECT r;
-      GetWindowRect(window, &r);
-      const int width = r.right - r.left, height = r.bottom - r.top;
-      const int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-      const int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-      SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+  if (first && impl_->Border.CentreOnShow) {
+    // The outer frame in the middle of the primary screen, never above or left of its corner.
+    RECT r;
+    GetWindowRect(window, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+    const int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // The main form's first show follows how the program was started (a shortcut set to minimised).
-  const bool first = !impl_->Visible && Application->MainForm() == this;
-  impl_->Visible = true;
-  ShowWindow(window, first ? SW_SHOWDEFAULT : SW_SHOW);
+  const bool startUp = first && Application->MainForm() == this;
+  ::ShowWindow(window, startUp ? FirstShowCommand(impl_->Border.FixedSize) : SW_SHOW);
   UpdateWindow(window);
 }
 
-void TForm::Close() {
-  if (impl_->Window) SendMessageW(impl_->Window, WM_CLOSE, 0, 0);
+void TForm::Hide() {
+  if (impl_->Window) ::ShowWindow(impl_->Window, SW_HIDE);
 }
+
+bool TForm::Visible() const { return impl_->Window && IsWindowVisible(impl_->Window); }
 
 win::HWND TForm::Handle() const { return ToHandle(impl_->Window); }
 
 void TForm::SetBorder(const TBorder& border) {
   impl_->Border = border;
   if (impl_->Window == nullptr) return;
-  SetWindowLongPtrW(impl_->Window, GWL_STYLE, static_cast<LONG_PTR>(impl_->Style()));
-  SetWindowPos(impl_->Window, nullptr, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  // The description comes before the window is first shown: a window made anew has the system menu
+  // that a style changed afterwards would lack. What was set so far goes along.
+  const std::string caption = Caption();
+  const HWND old = impl_->Window;
+  SetWindowLongPtrW(old, GWLP_USERDATA, 0);
+  DestroyWindow(old);
+  impl_->Window = CreateFormWindow(*this, impl_->Style());
+  Canvas.Impl().Window = impl_->Window;
+  SetCaption(caption);
   impl_->ApplyClientSize();
 }
 

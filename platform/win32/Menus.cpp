@@ -138,15 +138,15 @@ TMenuItem* MenuCommand(TPopupMenu& menu, UINT id) {
   return id >= 1 && id <= commands.size() ? commands[id - 1] : nullptr;
 }
 
-void TPopupMenu::Popup(int x, int y) {
+void TPopupMenu::Popup(win::HWND ownerWindow, int x, int y) {
   const HMENU menu = NativeMenu(*this);
-  const HWND owner = ActiveOwner();
+  const HWND owner = ToHwnd(ownerWindow);
   // The menu needs an owner window of this thread to take its keys; it closes when that window
   // loses the foreground.
   if (owner) SetForegroundWindow(owner);
   const UINT id = static_cast<UINT>(
       TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x,
-                       y, owner ? owner : GetDesktopWindow(), nullptr));
+                       y, owner, nullptr));
   if (owner) PostMessageW(owner, WM_NULL, 0, 0);
   if (TMenuItem* item = MenuCommand(*this, id)) item->Click();
 }

@@ -58,8 +58,6 @@ struct TForm::TImpl {
   HWND Window = nullptr;
   TForm::TBorder Border;
   int ClientWidth = 0, ClientHeight = 0;
-  bool Shown = false;        // OnShow has run
-  bool Visible = false;      // shown at least once
   bool MenuKeyDown = false;  // the key that opened the menu: its release is ours too
   HICON BigIcon = nullptr, SmallIcon = nullptr;
 
@@ -114,8 +112,5 @@ inline win::HWND ToHandle(HWND window) { return reinterpret_cast<win::HWND>(wind
 
 // The shortcut a key press makes: the virtual key with the Shift, Ctrl and Alt that are down.
 TShortCut KeyToShortCut(WPARAM virtualKey);
-
-// Owner for modal boxes and menus when a caller names none: the active window of this thread.
-HWND ActiveOwner();
 
 }  // namespace vcl

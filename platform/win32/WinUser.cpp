@@ -1,14 +1,8 @@
-#include <cassert>
-#include <cstring>
-
 #include "Win32Impl.h"
 
 namespace win {
 
 namespace {
-
-TMessageBoxHook MessageBoxHook;
-TMessageBeepHook MessageBeepHook;
 
 // A box with no Cancel button has no way out but its buttons: Windows' own boxes ignore Esc and the
 // close box then, but Wine's take them for Cancel. The box's own procedure is kept under this name.
@@ -46,16 +40,10 @@ LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format) {
-  assert(dc != nullptr && text != nullptr && rect != nullptr && (format & 0x20u));
-  return dc->DrawText(std::string_view(text, std::strlen(text)), count, *rect, format);
-}
-
-int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
-  if (MessageBoxHook) return MessageBoxHook(owner, text, caption, type);
+int NativeMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
   // The "W" box: the texts are UTF-8, whatever the system's ANSI code page. Yes is the first and
   // default button of a Yes/No box.
-  ::HWND parent = owner ? vcl::ToHwnd(owner) : vcl::ActiveOwner();
+  ::HWND parent = vcl::ToHwnd(owner);
   if (parent && !IsWindow(parent)) parent = nullptr;
   const std::wstring wtext = vcl::Widen(text), wcaption = vcl::Widen(caption);
   const bool noCancel = (type & MB_TYPEMASK) == MB_YESNO || (type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE;
@@ -69,15 +57,6 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   return answer;
 }
 
-void MessageBeep(UINT type) {
-  if (MessageBeepHook) {
-    MessageBeepHook(type);
-    return;
-  }
-  ::MessageBeep(type);
-}
-
-void SetMessageBoxHook(TMessageBoxHook hook) { MessageBoxHook = std::move(hook); }
-void SetMessageBeepHook(TMessageBeepHook hook) { MessageBeepHook = std::move(hook); }
+void NativeMessageBeep(UINT type) { ::MessageBeep(type); }
 
 }  // namespace win

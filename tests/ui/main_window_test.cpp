@@ -220,7 +220,7 @@ TEST(Window, ADoubleClickIsAPress) {
 // Records what the window asks of its context menu; F5 is its one shortcut.
 struct TFakeMenu : vcl::TContextMenu {
   std::vector<std::string> calls;
-  void Popup(int x, int y) override {
+  void Popup(win::HWND, int x, int y) override {
     calls.push_back("popup " + std::to_string(x) + "," + std::to_string(y));
   }
   bool IsShortCut(vcl::TShortCut key) override {

@@ -428,7 +428,7 @@ TEST(FontDialog, OkTakesOnlySizesWithinItsLimits) {
       Click(d, "ok");
       closedByOk = !d->isVisible();
     });
-    EXPECT_EQ(dlg.Execute(), c.accepted);
+    EXPECT_EQ(dlg.Execute(nullptr), c.accepted);
     EXPECT_EQ(closedByOk, c.accepted);
     EXPECT_EQ(dlg.Font.Size(), c.accepted ? c.size : 8);
   }

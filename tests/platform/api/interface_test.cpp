@@ -2,14 +2,18 @@
 // each platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "Application.h"
 #include "ExePath.h"
+#include "FilePath.h"
 #include "Form.h"
 #include "FormDescription.h"
 #include "Menus.h"
+#include "WinUser.h"
 
 namespace {
 
@@ -108,6 +112,209 @@ TEST(Form, OnShowRunsOnceAndCloseRunsOnCloseWhoseErrorShowsInTheBox) {
   form.refuse = false;
   form.Close();
   EXPECT_EQ(form.closes, 3);
+}
+
+// A form whose handlers record what reaches them; during, when set, runs inside the mouse-up handler
+// as a modal loop's body would (the question box, a dialog).
+class TRuleForm : public vcl::TForm {
+ public:
+  TRuleForm() {
+    OnMouseDown = [this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int x, int y) {
+      log.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+      if (throwing) throw 42;
+    };
+    OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int x, int y) {
+      log.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+      if (during) during();
+    };
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+      log.push_back("close");
+      if (refuse) throw std::runtime_error("Unable to write to Zormi.ini");
+      if (keepOpen) action = vcl::caNone;
+    };
+    OnPaint = [this](vcl::TObject*) {
+      log.push_back("paint");
+      if (throwing) throw std::runtime_error("Broken paint");
+    };
+    SetClientWidth(200);
+    SetClientHeight(200);
+    SetPopupMenu(&menu);
+  }
+
+  // The input a user or another program can send while a modal loop runs.
+  void SendInput() {
+    MousePressed(vcl::mbLeft, 1, 1);
+    MouseReleased(vcl::mbLeft, 1, 1, 0, 0);
+    KeyPressed(116, false);
+    KeyPressed(0, true);
+  }
+
+  std::vector<std::string> log;
+
+  struct TMenu : vcl::TContextMenu {
+    explicit TMenu(std::vector<std::string>* l) : log(l) {}
+    std::vector<std::string>* log;
+    std::function<void()> chosen;  // the item chosen in the open menu
+    void Popup(win::HWND owner, int x, int y) override {
+      log->push_back("popup " + std::to_string(x) + "," + std::to_string(y) +
+                     (owner ? "" : " without owner"));
+      if (chosen) chosen();
+    }
+    bool IsShortCut(vcl::TShortCut key) override {
+      log->push_back("key " + vcl::ShortCutToText(key));
+      return key == 116;
+    }
+  } menu{&log};
+
+  std::function<void()> during;
+  bool throwing = false, refuse = false, keepOpen = false;
+};
+
+int Count(const std::vector<std::string>& log, const std::string& entry) {
+  return static_cast<int>(std::count(log.begin(), log.end(), entry));
+}
+
+TEST(FormRules, KeysGoToTheShortcutsFirstAndTheMenuOpensOnTheRightReleaseOrTheMenuKey) {
+  TRuleForm form;
+  form.OnPaint = nullptr;  // Windows paints at once on the show
+  form.Show();
+  EXPECT_TRUE(form.KeyPressed(116, false));
+  EXPECT_FALSE(form.KeyPressed('A', false)) << "a key no item has goes on";
+  EXPECT_FALSE(form.KeyPressed(0, false));
+  form.MousePressed(vcl::mbRight, 10, 20);
+  form.MouseReleased(vcl::mbRight, 10, 20, 310, 420);
+  form.MouseReleased(vcl::mbLeft, 10, 20, 310, 420);
+  const vcl::TPoint corner = form.ClientOrigin();
+  EXPECT_TRUE(form.KeyPressed(0, true));
+  const std::string atCorner = "popup " + std::to_string(corner.X) + "," + std::to_string(corner.Y);
+  EXPECT_EQ(form.log, (std::vector<std::string>{"key F5", "key A", "down 10,20", "up 10,20", "popup 310,420",
+                                                "up 10,20", atCorner}));
+}
+
+// Each way a handler can hold a modal loop: the close and the input that arrive meanwhile.
+struct ModalCase {
+  const char* name;
+  vcl::TMouseButton button;  // whose release starts the loop
+  // Sets form up so that the button's release runs body inside a modal loop.
+  std::function<void(TRuleForm& form, std::function<void()> body)> arrange;
+  friend void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ModalLoop : public ::testing::TestWithParam<ModalCase> {
+ protected:
+  void TearDown() override {
+    win::SetMessageBoxHook({});
+    vcl::SetErrorBoxHook({});
+  }
+};
+
+TEST_P(ModalLoop, HoldsACloseUntilTheHandlerEndsThenClosesOnceAndDropsInput) {
+  TRuleForm form;
+  form.Show();
+  int closesInside = -1;
+  GetParam().arrange(form, [&] {
+    form.CloseRequested();
+    form.CloseRequested();
+    form.SendInput();
+    closesInside = Count(form.log, "close");
+  });
+  form.MousePressed(GetParam().button, 5, 5);
+  form.MouseReleased(GetParam().button, 5, 5, 0, 0);
+  EXPECT_EQ(closesInside, 0) << "closed under the running handler";
+  EXPECT_EQ(Count(form.log, "close"), 1);
+  EXPECT_EQ(form.log.back(), "close") << "the close comes when the handler is done";
+  EXPECT_EQ(Count(form.log, "down 1,1") + Count(form.log, "up 1,1") + Count(form.log, "key F5"), 0)
+      << "input reached the form during the loop";
+  EXPECT_FALSE(form.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormRules, ModalLoop,
+    ::testing::Values(ModalCase{"TheQuestion", vcl::mbLeft,
+                                [](TRuleForm& form, std::function<void()> body) {
+                                  win::SetMessageBoxHook(
+                                      [body](win::HWND, const std::string&, const std::string&, win::UINT) {
+                                        body();
+                                        return win::IDNO;
+                                      });
+                                  form.during = [] { win::MessageBoxA(nullptr, "?", "", win::MB_YESNO); };
+                                }},
+                      ModalCase{"TheErrorBox", vcl::mbLeft,
+                                [](TRuleForm& form, std::function<void()> body) {
+                                  vcl::SetErrorBoxHook(
+                                      [body](const std::string&, const std::string&) { body(); });
+                                  form.during = [] { throw std::runtime_error("Broken"); };
+                                }},
+                      ModalCase{"TheMenuAndABoxFromItsItem", vcl::mbRight,
+                                [](TRuleForm& form, std::function<void()> body) {
+                                  win::SetMessageBoxHook(
+                                      [body](win::HWND, const std::string&, const std::string&, win::UINT) {
+                                        body();
+                                        return win::IDOK;
+                                      });
+                                  form.menu.chosen = [] { win::MessageBoxA(nullptr, "!", "", win::MB_OK); };
+                                }}));
+
+TEST(FormRules, AnErrorOfAnyKindShowsTheBoxAndLeavesTheLayerUntouched) {
+  TErrorBoxes boxes;
+  vcl::Application->Title = "Зорми";
+  TRuleForm form;
+  form.throwing = true;
+  form.MousePressed(vcl::mbLeft, 3, 4);
+  EXPECT_TRUE(vcl::RunHandler([] {}));
+  EXPECT_FALSE(vcl::RunHandler([] { throw 7; }));
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0], boxes.shown[1]);
+  EXPECT_EQ(boxes.shown[0].rfind("Зорми | ", 0), 0u);
+  EXPECT_GT(boxes.shown[0].size(), std::string("Зорми | .").size()) << "a message of its own";
+}
+
+TEST(FormRules, AnErrorInThePaintIsShownOnlyOnceThePaintHasEnded) {
+  TErrorBoxes boxes;
+  TRuleForm form;
+  form.throwing = true;
+  EXPECT_TRUE(form.Painted());
+  EXPECT_TRUE(boxes.shown.empty()) << "a box inside the paint";
+  form.PaintEnded();
+  form.PaintEnded();
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  form.throwing = false;
+  EXPECT_FALSE(form.Painted());
+}
+
+TEST(FormRules, TheCloseActionDecidesAndARefusedCloseKeepsTheWindow) {
+  TErrorBoxes boxes;
+  TRuleForm form;
+  form.Show();
+  form.keepOpen = true;
+  form.CloseRequested();
+  EXPECT_TRUE(form.Visible());
+  form.keepOpen = false;
+  form.refuse = true;
+  form.CloseRequested();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  form.refuse = false;
+  form.Close();
+  EXPECT_FALSE(form.Visible());
+  form.Show();
+  EXPECT_TRUE(form.Visible()) << "hidden, not gone";
+}
+
+TEST(FormRules, TheSessionsEndClosesAtOnceEvenInAHandlerAndShowsNothing) {
+  TErrorBoxes boxes;
+  TRuleForm form;
+  form.Show();
+  form.refuse = true;
+  form.during = [&] { form.SessionEnding(); };
+  form.MouseReleased(vcl::mbLeft, 5, 5, 0, 0);
+  EXPECT_EQ(Count(form.log, "close"), 1);
+  EXPECT_TRUE(boxes.shown.empty()) << "a box would hold the session";
+  EXPECT_TRUE(form.Visible()) << "a failed save keeps the window";
+  form.refuse = false;
+  form.MouseReleased(vcl::mbLeft, 5, 5, 0, 0);
+  EXPECT_EQ(Count(form.log, "close"), 2) << "exactly once more, with no held close left over";
+  EXPECT_FALSE(form.Visible());
 }
 
 TEST(Form, AHandlerTheFormLacksIsAnError) {

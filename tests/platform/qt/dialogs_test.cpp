@@ -71,7 +71,7 @@ TEST(FontDialog, OkAnswersEveryChoice) {
     script->setCurrentIndex(script->findData(int{vcl::RUSSIAN_CHARSET}));
     Click(d, "ok");
   });
-  ASSERT_TRUE(dlg.Execute());
+  ASSERT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Font.Name(), face.substr(0, 31));
   EXPECT_EQ(dlg.Font.Size(), 14);
   EXPECT_EQ(dlg.Font.Style,
@@ -85,7 +85,7 @@ TEST(FontDialog, OkAnswersEveryChoice) {
     Click(d, "ok");
   });
   const vcl::TFont before = dlg.Font;
-  EXPECT_TRUE(dlg.Execute());
+  EXPECT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Font, before);
 }
 
@@ -101,7 +101,7 @@ TEST(FontDialog, CancelLeavesTheFontAsItWas) {
     Child<QComboBox>(d, "color")->setCurrentIndex(3);
     Click(d, "cancel");
   });
-  EXPECT_FALSE(dlg.Execute());
+  EXPECT_FALSE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Font, before);
 }
 
@@ -129,7 +129,7 @@ TEST(FontDialog, UntouchedValuesOutsideItsListsStayExactlyAsTheyWere) {
       EXPECT_LE(Child<QListWidget>(d, "family")->count(), QFontDatabase::families().size() + 1);
       Click(d, "ok");
     });
-    EXPECT_TRUE(dlg.Execute());
+    EXPECT_TRUE(dlg.Execute(nullptr));
     EXPECT_EQ(dlg.Font, before);
   }
 }
@@ -161,29 +161,30 @@ TEST(FontDialog, AcceptsAnyWholeSizeAndRefusesText) {
       stayedOpen = d->isVisible();
       if (stayedOpen) Click(d, "cancel");
     });
-    EXPECT_EQ(dlg.Execute(), row.accepted);
+    EXPECT_EQ(dlg.Execute(nullptr), row.accepted);
     EXPECT_EQ(stayedOpen, !row.accepted);
     EXPECT_EQ(dlg.Font.Size(), row.size);
   }
 }
 
-TEST(FontDialog, RunsOverTheActiveWindowWithoutBelongingToIt) {
+TEST(FontDialog, RunsOverItsOwnerWithoutBelongingToIt) {
   vcl::TFontDialog dlg;
   {
-    QWidget window;
+    // The owner is the window named, active or not.
+    QWidget window, active;
     window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    active.show();
+    QApplication::setActiveWindow(&active);
     QWidget* parent = nullptr;
     WhenOpen([&](QDialog* d) {
       parent = d->parentWidget();
       Click(d, "ok");
     });
-    EXPECT_TRUE(dlg.Execute());
+    EXPECT_TRUE(dlg.Execute(reinterpret_cast<win::HWND>(&window)));
     EXPECT_EQ(parent, &window);
   }
   WhenOpen([](QDialog* d) { Click(d, "ok"); });  // the window is gone; the dialog must not be
-  EXPECT_TRUE(dlg.Execute());
+  EXPECT_TRUE(dlg.Execute(nullptr));
 }
 
 // The left and right ends of the red ink in the image, or {-1, -1} when there is none.
@@ -222,7 +223,7 @@ TEST(FontDialog, TheSampleStandsInTheMiddleOfItsBox) {
       EXPECT_NEAR((left + right) / 2.0, middle.x() * image.devicePixelRatio(), 2);
       Click(d, "cancel");
     });
-    dlg.Execute();
+    dlg.Execute(nullptr);
   }
 }
 
@@ -244,7 +245,7 @@ TEST(ColorDialog, StartsOnTheGivenColourAndAnswersRGB) {
       shown = SpinRGB(d);
       Click(d, "ok");
     });
-    EXPECT_TRUE(dlg.Execute());
+    EXPECT_TRUE(dlg.Execute(nullptr));
     EXPECT_EQ(shown, row.shown);
     EXPECT_EQ(dlg.Color, vcl::RGBColor(row.shown.r, row.shown.g, row.shown.b));
   }
@@ -257,21 +258,21 @@ TEST(ColorDialog, OkAnswersTheChosenColourAndCancelKeepsTheOldOne) {
     SetSpinRGB(d, {200, 100, 50});
     Click(d, "cancel");
   });
-  EXPECT_FALSE(dlg.Execute());
+  EXPECT_FALSE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Color, vcl::clBtnFace);
 
   WhenOpen([](QDialog* d) {
     SetSpinRGB(d, {200, 100, 50});
     Click(d, "ok");
   });
-  EXPECT_TRUE(dlg.Execute());
+  EXPECT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Color, vcl::RGBColor(200, 100, 50));
 
   WhenOpen([](QDialog* d) {
     Click(d, "basic16");  // the pure red of the basic colours
     Click(d, "ok");
   });
-  EXPECT_TRUE(dlg.Execute());
+  EXPECT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Color, vcl::RGBColor(255, 0, 0));
 
   WhenOpen([](QDialog* d) {
@@ -280,7 +281,7 @@ TEST(ColorDialog, OkAnswersTheChosenColourAndCancelKeepsTheOldOne) {
     Child<QSpinBox>(d, "val")->setValue(128);
     Click(d, "ok");
   });
-  EXPECT_TRUE(dlg.Execute());
+  EXPECT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.Color, vcl::RGBColor(0, 128, 0));
 }
 
@@ -296,7 +297,7 @@ TEST(ColorDialog, CustomColoursLastForTheObjectOnly) {
     Click(d, "add");  // the next box, 3
     Click(d, "ok");
   });
-  ASSERT_TRUE(dlg.Execute());
+  ASSERT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.CustomColors()[2], vcl::RGBColor(1, 2, 3));
   EXPECT_EQ(dlg.CustomColors()[3], vcl::RGBColor(4, 5, 6));
   EXPECT_FALSE(dlg.CustomColors()[0].has_value());
@@ -309,7 +310,7 @@ TEST(ColorDialog, CustomColoursLastForTheObjectOnly) {
     Click(d, "add");
     Click(d, "cancel");
   });
-  EXPECT_FALSE(dlg.Execute());
+  EXPECT_FALSE(dlg.Execute(nullptr));
   EXPECT_EQ(offered, (vcl::TRGB{4, 5, 6}));
   EXPECT_FALSE(dlg.CustomColors()[0].has_value());
 
@@ -321,7 +322,7 @@ TEST(ColorDialog, CustomColoursLastForTheObjectOnly) {
     offered = SpinRGB(d);
     Click(d, "ok");
   });
-  EXPECT_TRUE(other.Execute());
+  EXPECT_TRUE(other.Execute(nullptr));
   EXPECT_EQ(offered, (vcl::TRGB{255, 255, 255}));
 }
 
@@ -341,10 +342,10 @@ TEST(Dialogs, WriteNoFileAnywhere) {
       Click(d, "add");
       Click(d, "ok");
     });
-    EXPECT_TRUE(colors.Execute());
+    EXPECT_TRUE(colors.Execute(nullptr));
     vcl::TFontDialog fonts;
     WhenOpen([](QDialog* d) { Click(d, "ok"); });
-    EXPECT_TRUE(fonts.Execute());
+    EXPECT_TRUE(fonts.Execute(nullptr));
   }
   QCoreApplication::processEvents();
   QStringList written;
@@ -382,7 +383,7 @@ TEST(Dialogs, SpeakTheDesktopsLanguageThroughQtsTranslations) {
     expect(d, {"&Шрифт", "&Начертание", "&Размер", "П&одчёркнутый", "Зачёр&кнутый", "Отмена"});
     Click(d, "cancel");
   });
-  fonts.Execute();
+  fonts.Execute(nullptr);
   vcl::TColorDialog colors;
   WhenOpen([&](QDialog* d) {
     colorTitle = d->windowTitle();
@@ -390,7 +391,7 @@ TEST(Dialogs, SpeakTheDesktopsLanguageThroughQtsTranslations) {
                "&Тон:", "&Красный:", "С&иний:"});
     Click(d, "cancel");
   });
-  colors.Execute();
+  colors.Execute(nullptr);
   QCoreApplication::removeTranslator(&russian);
   EXPECT_EQ(fontTitle, "Выбор шрифта");
   EXPECT_EQ(colorTitle, "Выбор цвета");

@@ -194,7 +194,7 @@ TEST_F(MainMenu, PopupRunsTheChosenItemAfterTheMenuHasClosed) {
     menuOpenDuringHandler = QApplication::activePopupWidget();
   };
   ChooseLater("N2");
-  menu_->Popup(30, 40);
+  menu_->Popup(nullptr, 30, 40);
   EXPECT_FALSE(menuOpenDuringHandler);
   EXPECT_EQ(vcl::NativeMenu(*menu_)->pos(), QPoint(30, 40));
 }
@@ -202,7 +202,7 @@ TEST_F(MainMenu, PopupRunsTheChosenItemAfterTheMenuHasClosed) {
 TEST_F(MainMenu, AnErrorOfTheChosenItemReachesTheCallerOfPopup) {
   throwing_ = "ExitMIClick";
   ChooseLater("N6");
-  EXPECT_THROW(menu_->Popup(0, 0), std::runtime_error);
+  EXPECT_THROW(menu_->Popup(nullptr, 0, 0), std::runtime_error);
   EXPECT_EQ(calls_, std::vector<std::string>{"ExitMIClick(N6)"});
 }
 
@@ -214,13 +214,13 @@ TEST_F(MainMenu, ASubmenuItemCanBeChosen) {
     QTest::keyClick(popup, Qt::Key_Right);
     ChooseLater("N8");
   });
-  menu_->Popup(0, 0);
+  menu_->Popup(nullptr, 0, 0);
   EXPECT_EQ(calls_, std::vector<std::string>{"NewBkColor(N8)"});
 }
 
 TEST_F(MainMenu, ClosingThePopupRunsNothing) {
   QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape); });
-  menu_->Popup(0, 0);
+  menu_->Popup(nullptr, 0, 0);
   EXPECT_TRUE(calls_.empty());
 }
 

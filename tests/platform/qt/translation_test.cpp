@@ -67,10 +67,10 @@ QStringList BothDialogsTexts() {
   fonts.Font.Color = vcl::RGBColor(1, 2, 3);
   fonts.Font.Charset = vcl::DEFAULT_CHARSET;
   qt_testing::WhenModalOpen(collect);
-  fonts.Execute();
+  fonts.Execute(nullptr);
   vcl::TColorDialog colors;
   qt_testing::WhenModalOpen(collect);
-  colors.Execute();
+  colors.Execute(nullptr);
   return texts;
 }
 

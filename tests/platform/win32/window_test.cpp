@@ -1,6 +1,7 @@
 // The main window on the Win32 layer, driven through its messages and read back from its pixels,
 // with the real message boxes, menu and common dialogs answered as a user would.
 #include "ExePath.h"
+#include "FilePath.h"
 #include "MainWin.h"
 #include "Win32Impl.h"
 // After <windows.h>.

@@ -1,4 +1,5 @@
-// The Win32 implementation of SafeFile.h. Paths are UTF-8 inside the program and UTF-16 here, in their
+// The Win32 implementation of SafeFile.h and UserCopy.h. Paths are UTF-8 inside the program and UTF-16 here,
+// in their
 // "\\?\" form so that a deep folder is no limit; the replacement is one MoveFileExW of a flushed
 // temporary file in the same folder.
 #include <windows.h>
@@ -6,16 +7,11 @@
 #include <random>
 
 #include "SafeFile.h"
+#include "SafeFileTemps.h"
+#include "UserCopy.h"
 
 namespace vcl {
 namespace {
-
-// A temporary's name is "." + the first kNamePrefix characters of the file's name + "." + six letters or
-// digits, as on the other platforms.
-constexpr std::size_t kNamePrefix = 64;
-constexpr std::size_t kSuffix = 6;
-// A leftover written within this time may be a running save's between its close and its rename.
-constexpr ULONGLONG kYoungSeconds = 60;
 
 class THandle {
  public:
@@ -119,22 +115,12 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
   return true;
 }
 
-std::wstring TempPrefix(const std::wstring& name) { return L"." + name.substr(0, kNamePrefix) + L"."; }
-
-bool IsTempName(std::wstring_view entry, std::wstring_view prefix) {
-  if (entry.size() != prefix.size() + kSuffix || !entry.starts_with(prefix)) return false;
-  for (wchar_t c : entry.substr(prefix.size()))
-    if (!((c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'))) return false;
-  return true;
-}
-
-std::wstring RandomSuffix() {
-  static constexpr wchar_t kLetters[] = L"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+std::wstring RandomTempName(const std::wstring& prefix) {
   static std::mt19937 gen{std::random_device{}() ^ GetCurrentProcessId() ^
                           static_cast<unsigned>(GetTickCount64())};
-  std::wstring suffix;
-  for (std::size_t i = 0; i < kSuffix; ++i) suffix += kLetters[gen() % (std::size(kLetters) - 1)];
-  return suffix;
+  unsigned char random[kTempSuffix] = {};
+  for (unsigned char& r : random) r = static_cast<unsigned char>(gen());
+  return TempName<wchar_t>(prefix, random);
 }
 
 ULONGLONG SecondsSince(const FILETIME& then) {
@@ -156,7 +142,11 @@ void RemoveLeftovers(const std::wstring& dir, const std::wstring& prefix) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
-    if (!IsTempName(found.cFileName, prefix) || SecondsSince(found.ftLastWriteTime) < kYoungSeconds) continue;
+    // A running save closes its temporary just before its rename, whatever it holds, so any young one may
+    // be in that moment; one that is open fails to be deleted.
+    if (!IsTempName<wchar_t>(found.cFileName, prefix) ||
+        !IsLeftover(false, true, SecondsSince(found.ftLastWriteTime)))
+      continue;
     DeleteFileW((dir + L"\\" + found.cFileName).c_str());
   } while (FindNextFileW(search, &found));
   FindClose(search);
@@ -209,11 +199,11 @@ bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
   }
   const std::string bytes = edit(old);
 
-  const std::wstring prefix = TempPrefix(name);
+  const std::wstring prefix = TempPrefix<wchar_t>(name);
   std::wstring temp;
   THandle out(INVALID_HANDLE_VALUE);
   for (int attempt = 0; attempt < 100 && !out.Valid(); ++attempt) {
-    temp = dir + L"\\" + prefix + RandomSuffix();
+    temp = dir + L"\\" + RandomTempName(prefix);
     // No delete sharing: while it is open, another save's clean-up cannot remove it.
     out.Reset(CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                           oldAttributes ? oldAttributes : FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -238,9 +228,9 @@ TUserCopy UserCopyOf(const std::string& path) {
   if (full.empty() || slash == std::wstring::npos || slash + 1 == full.size()) return copy;
   const std::wstring dir = full.substr(0, slash), name = full.substr(slash + 1);
   // Whether the user may make a file in the folder, as a save must (Program Files: not without elevation).
-  const THandle probe(CreateFileW((dir + L"\\" + TempPrefix(name) + L"probe0").c_str(), GENERIC_WRITE, 0,
-                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                                  nullptr));
+  const THandle probe(CreateFileW((dir + L"\\" + TempPrefix<wchar_t>(name) + L"probe0").c_str(),
+                                  GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   if (probe.Valid() || GetLastError() != ERROR_ACCESS_DENIED) return copy;
   copy.Due = true;
   const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
