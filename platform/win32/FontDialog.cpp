@@ -93,7 +93,8 @@ bool TFontDialog::Execute(win::HWND owner) {
     cf.nSizeMin = MinFontSize > 0 ? MinFontSize : 1;
     cf.nSizeMax = MaxFontSize > 0 ? MaxFontSize : 0x7FFF;
   }
-  if (!ChooseFontW(&cf)) return false;
+  const auto chooseFont = CommonDialogFunction<decltype(&ChooseFontW)>("ChooseFontW");
+  if (!chooseFont(&cf)) return false;
 
   TFont chosen = Font;
   const bool faceUntouched = state.Face != askedFace && state.Face == lf.lfFaceName;

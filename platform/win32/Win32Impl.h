@@ -104,6 +104,16 @@ HMENU NativeMenu(TPopupMenu& menu);
 // The item behind a command id of that menu, or nullptr.
 TMenuItem* MenuCommand(TPopupMenu& menu, UINT id);
 
+// A function of comdlg32.dll, which is loaded on the first dialog and not at start-up. Throws
+// std::runtime_error (shown as the error box) when the library or the function cannot be had.
+void* CommonDialogProc(const char* name);
+template <class TFunction>
+TFunction CommonDialogFunction(const char* name) {
+  return reinterpret_cast<TFunction>(CommonDialogProc(name));
+}
+// Another library in comdlg32's place; empty restores it.
+void SetCommonDialogLibraryForTesting(const std::wstring& name);
+
 // The form class's window class, registered on first use.
 const wchar_t* FormClassName();
 

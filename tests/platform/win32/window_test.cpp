@@ -213,6 +213,9 @@ class Win32Window : public ::testing::Test {
 
 TEST_F(Win32Window, DefaultLookIsTheDesktopsButtonsInAFixedCentredWindow) {
   Start();
+  // The first test of the file, so no dialog has run yet in this process: the first frame needs
+  // no comdlg32, which comes with the first dialog.
+  EXPECT_EQ(GetModuleHandleW(L"comdlg32.dll"), nullptr) << "comdlg32 loaded at start-up";
   RECT client, outer;
   GetClientRect(Window(), &client);
   GetWindowRect(Window(), &outer);
@@ -744,6 +747,27 @@ TEST_F(Win32Window, FontDialogKeepsWhatTheUserDidNotChange) {
   EXPECT_EQ(form->NumberFont.Color, vcl::RGBColor(255, 0, 0));
   EXPECT_EQ(form->NumberFont.Charset, RUSSIAN_CHARSET);
   EXPECT_EQ(form->NumberFont.Name(), "DejaVu Sans");
+}
+
+TEST_F(Win32Window, ADialogThatCannotBeLoadedShowsTheErrorBox) {
+  Start();
+  const vcl::TFont font = form->NumberFont;
+  vcl::SetCommonDialogLibraryForTesting(L"zormi-no-such-library.dll");
+  std::vector<std::string> boxes;
+  TDialogDriver driver([&](HWND box) {
+    boxes.push_back(WindowText(box) + " | " + WindowText(GetDlgItem(box, 0xFFFF)));
+    PressLater(box, IDOK);
+  });
+  EXPECT_FALSE(vcl::RunHandler([&] { form->NewFont(nullptr); }));
+  EXPECT_FALSE(vcl::RunHandler([&] { form->NewBkColor(nullptr); }));
+  vcl::SetCommonDialogLibraryForTesting({});
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const std::string& box : boxes)
+    EXPECT_EQ(box.rfind("Зорми | Unable to open the dialog: zormi-no-such-library.dll (Choose", 0), 0u)
+        << box;
+  EXPECT_EQ(form->NumberFont, font);
+  EXPECT_EQ(form->BkColor, vcl::clBtnFace);
+  EXPECT_TRUE(IsWindowVisible(Window()));
 }
 
 TEST_F(Win32Window, ColourDialogStartsOnTheColourAndSharesItsCustomColours) {
