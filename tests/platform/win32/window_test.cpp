@@ -518,6 +518,22 @@ void CALLBACK TakeMenuShot(HWND, UINT, UINT_PTR timer, DWORD) {
   MenuKeys(shot.Owner, {VK_ESCAPE});
 }
 
+// Opens the menu with the right button, highlights its first item and takes MenuShot.
+void ShootMenu(HWND owner, vcl::TPopupMenu& popup) {
+  MenuShot = {};
+  MenuShot.Owner = owner;
+  TMenuDriver menu([&](HWND m) {
+    MenuShot.Menu = m;
+    MenuShot.Items = vcl::NativeMenu(popup);
+    MenuKeys(owner, {VK_DOWN});
+    SetTimer(nullptr, 0, 50, TakeMenuShot);
+  });
+  SendMessageW(owner, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(60, 70));
+  SendMessageW(owner, WM_RBUTTONUP, 0, MAKELPARAM(60, 70));
+  Pump();
+  EXPECT_TRUE(menu.Opened());
+}
+
 // Where in the item the icon shows as its premultiplied pixels over the item's own background
 // (the colour most of the item has), to within GDI's rounding; nothing if it shows nowhere.
 std::optional<POINT> FindIcon(const TMenuShot& shot, const RECT& item, HBITMAP icon, COLORREF* back) {
@@ -551,18 +567,7 @@ std::optional<POINT> FindIcon(const TMenuShot& shot, const RECT& item, HBITMAP i
 
 TEST_F(Win32Window, MenuIconsBlendOntoTheItemAsShown) {
   Start();
-  MenuShot = {};
-  MenuShot.Owner = Window();
-  {
-    TMenuDriver menu([&](HWND m) {
-      MenuShot.Menu = m;
-      MenuShot.Items = vcl::NativeMenu(form->PopupMenu);
-      MenuKeys(Window(), {VK_DOWN});
-      SetTimer(nullptr, 0, 50, TakeMenuShot);
-    });
-    RightClick(60, 70);
-    ASSERT_TRUE(menu.Opened());
-  }
+  ShootMenu(Window(), form->PopupMenu);
   ASSERT_EQ(MenuShot.ItemRects.size(), 4u) << "the menu closed before its first item was highlighted";
   // New game, highlighted, and Exit, not: each icon over that item's background, the
   // transparent margin showing it, in the same place of the item.
@@ -623,6 +628,26 @@ TEST_F(Win32Window, MenuOpensOnRightReleaseMenuKeyAndShiftF10) {
     EXPECT_EQ(at.y, corner.y);
     EXPECT_TRUE(IsWindowVisible(Window())) << "Esc closed only the menu";
   }
+}
+
+// Run by a test of its own in a Wine prefix set to 144 dpi (the others run at 96).
+class Win32WindowAt144Dpi : public Win32Window {};
+
+TEST_F(Win32WindowAt144Dpi, MenuIconsGrowWithTheMenu) {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  ASSERT_EQ(dpi, 144) << "the prefix is not set to 144 dpi";
+  Start();
+  ShootMenu(Window(), form->PopupMenu);
+  ASSERT_EQ(MenuShot.ItemRects.size(), 4u);
+  // 20 x 20 at 96 dpi, so 30 x 30 here, rendered at that size.
+  const HBITMAP icon = vcl::ImageBitmap(form->ImageList, 0, 30, 30);
+  ASSERT_NE(icon, nullptr);
+  COLORREF back = 0;
+  EXPECT_TRUE(FindIcon(MenuShot, MenuShot.ItemRects[0], icon, &back).has_value())
+      << "New game's icon is not shown at 30 x 30";
+  EXPECT_GE(MenuShot.ItemRects[0].bottom - MenuShot.ItemRects[0].top, 30);
 }
 
 // Picks the entry that starts with text from one of the dialog's lists, as with the mouse.
