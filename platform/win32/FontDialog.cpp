@@ -24,7 +24,7 @@ struct TState {
   bool Style = false, Underline = false, StrikeOut = false, Colour = false, Script = false;
 };
 
-UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message == WM_INITDIALOG) {
     auto* state = reinterpret_cast<TState*>(reinterpret_cast<const CHOOSEFONTW*>(lParam)->lCustData);
     SetPropW(dialog, StateProp, state);

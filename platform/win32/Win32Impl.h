@@ -113,6 +113,9 @@ TFunction CommonDialogFunction(const char* name) {
 }
 // Another library in comdlg32's place; empty restores it.
 void SetCommonDialogLibraryForTesting(const std::wstring& name);
+// The main form's first show for how the program was started: the start's own (SW_SHOWDEFAULT), but
+// never maximised for a fixed-size window.
+int FirstShowCommand(const STARTUPINFOW& startup, bool fixedSize);
 
 // The form class's window class, registered on first use.
 const wchar_t* FormClassName();
