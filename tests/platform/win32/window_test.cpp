@@ -218,6 +218,7 @@ TEST_F(Win32Window, DefaultLookIsTheDesktopsButtonsInAFixedCentredWindow) {
   // The first test of the file, so no dialog has run yet in this process: the first frame needs
   // no comdlg32, which comes with the first dialog.
   EXPECT_EQ(GetModuleHandleW(L"comdlg32.dll"), nullptr) << "comdlg32 loaded at start-up";
+  EXPECT_TRUE(form->ImageList.Impl().Drawn.empty()) << "menu icons drawn before the menu opened";
   RECT client, outer;
   GetClientRect(Window(), &client);
   GetWindowRect(Window(), &outer);
