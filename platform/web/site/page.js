@@ -281,10 +281,19 @@ const Zormi = (() => {
     }
   }
 
+  // A zoom or a move to another screen changes the ratio: the media query tells, and so does the
+  // window's resize, which some browsers send instead.
+  let ratioSeen = window.devicePixelRatio || 1;
+  function ratioChanged() {
+    const ratio = window.devicePixelRatio || 1;
+    if (ratio === ratioSeen) return;
+    ratioSeen = ratio;
+    repaintAll();
+  }
   function watchRatio() {
-    const query = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    const query = matchMedia("(resolution: " + ratioSeen + "dppx)");
     query.addEventListener("change", () => {
-      repaintAll();
+      ratioChanged();
       watchRatio();
     }, {once: true});
   }
@@ -912,6 +921,7 @@ const Zormi = (() => {
       else Module._zormi_session_ending();
     });
     watchRatio();
+    addEventListener("resize", ratioChanged);
   }
 
   function closed() {
