@@ -31,10 +31,11 @@ function freePort() {
 }
 
 // Python's http.server on the site, as ./run.sh --web serves it.
-async function startServer() {
-  if (!fs.existsSync(path.join(SITE, "index.html"))) throw new Error(`no site at ${SITE}: build build-web first`);
+async function startServer(directory = SITE) {
+  if (directory === SITE && !fs.existsSync(path.join(SITE, "index.html")))
+    throw new Error(`no site at ${SITE}: build build-web first`);
   const port = await freePort();
-  const child = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", SITE],
+  const child = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", directory],
     {stdio: "ignore"});
   const origin = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 100; ++i) {

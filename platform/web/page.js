@@ -1,10 +1,13 @@
 // The page's side of the browser layer (platform/web): the canvases of the forms, the popup menu,
 // the modal boxes and dialogs, the sound and the end of the run. The C++ layer calls Zormi.*; the
 // page calls back through Module._zormi_* (Form.cpp), never while the program waits in RunModal:
-// it answers that wait instead.
+// it answers that wait instead. Linked into zormi.js (--pre-js), so that the page loads one script;
+// Emscripten's optimizer then runs over it too, and the Debian one drops destructuring patterns: none
+// here.
 "use strict";
 
-var Module = {print: () => {}, printErr: (text) => console.warn(text)};
+Module.print = () => {};
+Module.printErr = (text) => console.warn(text);
 
 const Zormi = (() => {
   // The platform's own texts in the page's language; the game's own stay Russian.
@@ -70,6 +73,7 @@ const Zormi = (() => {
   let isClosed = false;
   let layer = null;            // the open menu's or box's layer
   let measure = null;
+  const measured = new Map();
   let audio = null;
   let iconUrls = [];
   let menu = null;
@@ -121,6 +125,7 @@ const Zormi = (() => {
     s.canvas.style.height = s.height + "px";
     s.ctx = s.canvas.getContext("2d", {alpha: false});
     s.ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    s.ctx.__font = undefined;
     s.ctx.imageSmoothingEnabled = false;
     s.ctx.fillStyle = hex(s.background);
     s.ctx.fillRect(0, 0, s.width, s.height);
@@ -241,10 +246,22 @@ const Zormi = (() => {
     const s = surfaces.get(id);
     if (!measure) measure = document.createElement("canvas").getContext("2d");
     const ctx = s ? s.ctx : measure;
-    ctx.font = fontString(family, pixels, style);
-    const m = ctx.measureText(str);
-    const ascent = Math.ceil(m.fontBoundingBoxAscent), descent = Math.ceil(m.fontBoundingBoxDescent);
-    const width = Math.round(m.width), height = ascent + descent;
+    // Setting a font and measuring are the costly part of a cell: both are remembered.
+    const font = fontString(family, pixels, style);
+    if (ctx.__font !== font) {
+      ctx.font = font;
+      ctx.__font = font;
+    }
+    const key = font + "\n" + str;
+    let metrics = measured.get(key);
+    if (!metrics) {
+      const m = ctx.measureText(str);
+      metrics = {ascent: Math.ceil(m.fontBoundingBoxAscent), descent: Math.ceil(m.fontBoundingBoxDescent),
+        width: Math.round(m.width)};
+      measured.set(key, metrics);
+    }
+    const ascent = metrics.ascent, descent = metrics.descent, width = metrics.width;
+    const height = ascent + descent;
     if (!s) return height;
     // DT_CENTER and DT_VCENTER with the platform's integer division.
     let x = left, y = top;
@@ -529,7 +546,7 @@ const Zormi = (() => {
       if (s) s.canvas.focus();
       post(code);
     };
-    return {box, done};
+    return done;
   }
 
   function button(text, name, onClick) {
@@ -549,7 +566,7 @@ const Zormi = (() => {
 
   function messageBox(message, caption, yesNo, icon) {
     let buttons = [];
-    const {done} = openBox("messageBox", caption, (box) => {
+    const done = openBox("messageBox", caption, (box) => {
       const body = el("div", "z-body");
       if (ICONS[icon]) {
         const holder = el("div");
@@ -592,9 +609,9 @@ const Zormi = (() => {
     const select = el("select");
     select.name = name;
     select.size = rows;
-    options.forEach(([text, value]) => {
-      const o = el("option", "", text);
-      o.value = String(value);
+    options.forEach((option) => {
+      const o = el("option", "", option[0]);
+      o.value = String(option[1]);
       select.appendChild(o);
     });
     return select;
@@ -610,14 +627,14 @@ const Zormi = (() => {
       return ctx.measureText(probe).width;
     };
     const bases = ["monospace", "serif", "sans-serif"].map((b) => [b, widthOf("72px " + b)]);
-    const found = CANDIDATES.filter((name) => bases.some(([b, w]) => widthOf('72px "' + name + '", ' + b) !== w));
+    const found = CANDIDATES.filter((name) => bases.some((base) => widthOf('72px "' + name + '", ' + base[0]) !== base[1]));
     families = [...GENERIC, SANS_NAME, ...found].sort((a, b) => a.localeCompare(b));
     return families;
   }
 
   function fontDialog(name, size, style, color, colorShown, charset, minSize, maxSize) {
     const f = {};
-    const {box, done} = openBox("fontDialog", T.fontTitle, (box) => {
+    const done = openBox("fontDialog", T.fontTitle, (box) => {
       const grid = el("div", "z-grid z-font");
       const names = installedFamilies().slice();
       if (!names.includes(name)) names.unshift(name);
@@ -759,13 +776,12 @@ const Zormi = (() => {
     };
     update();
     f.family.focus();
-    void box;
   }
 
   function colorDialog(color, custom) {
     const c = {current: color & 0xffffff, target: 0, custom: custom.slice()};
     let swatches = [];
-    const {done} = openBox("colorDialog", T.colorTitle, (box) => {
+    const done = openBox("colorDialog", T.colorTitle, (box) => {
       const grid = el("div", "z-grid");
       grid.style.gridTemplateColumns = "auto auto";
       const left = el("div");
@@ -779,7 +795,7 @@ const Zormi = (() => {
         b.style.background = hex(value);
         b.addEventListener("click", () => set(value));
         basic.appendChild(b);
-        swatches.push([b, () => value]);
+        swatches.push([b, value]);
       });
       left.appendChild(basic);
       left.appendChild(el("div", "", T.customColors));
@@ -874,7 +890,7 @@ const Zormi = (() => {
       if (from !== c.green) c.green.value = String(c.current >> 8 & 0xff);
       if (from !== c.blue) c.blue.value = String(c.current & 0xff);
       if (from !== c.html) c.html.value = hex(c.current);
-      swatches.forEach(([b, v]) => b.classList.toggle("z-chosen", v() === c.current));
+      swatches.forEach((swatch) => swatch[0].classList.toggle("z-chosen", swatch[1] === c.current));
     };
     const set = (value) => {
       c.current = value;
