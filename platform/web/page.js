@@ -226,7 +226,8 @@ const Zormi = (() => {
     const s = surfaces.get(id);
     if (!s) return;
     s.canvas.hidden = !visible;
-    if (visible) s.canvas.focus();
+    // Focused after the first frame: focusing now would lay the page out before anything is drawn.
+    if (visible) requestAnimationFrame(() => s.canvas.focus());
   }
   function origin(id) {
     const s = surfaces.get(id);
