@@ -84,10 +84,11 @@ int TCanvas::DrawText(std::string_view text, int count, const TRect& r, unsigned
   if (count >= 0 && static_cast<std::size_t>(count) < text.size()) text = text.substr(0, count);
   const std::string s(text);
   // Points at 96 pixels per inch, as on the desktop: the board is 200 x 200 pixels everywhere.
-  const int pixels = static_cast<int>(
-      std::lround(std::clamp(Font.Size(), kMinDrawnPoints, kMaxDrawnPoints) * 96.0 / 72.0));
-  return zormi_text(impl_->Surface, s.c_str(), Font.Name().c_str(), pixels, StyleBits(Font.Style), r.Left, r.Top,
-                    r.Right, r.Bottom, static_cast<int>(format), PageColor(Brush.Color), PageColor(Font.Color));
+  const int pixels =
+      static_cast<int>(std::lround(std::clamp(Font.Size(), kMinDrawnPoints, kMaxDrawnPoints) * 96.0 / 72.0));
+  return zormi_text(impl_->Surface, s.c_str(), Font.Name().c_str(), pixels, StyleBits(Font.Style), r.Left,
+                    r.Top, r.Right, r.Bottom, static_cast<int>(format), PageColor(Brush.Color),
+                    PageColor(Font.Color));
 }
 
 // What one JavaScript task draws reaches the screen together, at the next frame: a batch is

@@ -11,7 +11,8 @@ namespace {
 // The page's dialog starts on these values and, after OK, gives back what was chosen: the family's
 // name, then size, style bits, colour (a TColor) and character set by index.
 EM_JS(void, zormi_font_dialog,
-      (const char* name, int size, int style, int color, int colorShown, int charset, int minSize, int maxSize),
+      (const char* name, int size, int style, int color, int colorShown, int charset, int minSize,
+       int maxSize),
       { Zormi.fontDialog(UTF8ToString(name), size, style, color, colorShown, charset, minSize, maxSize); });
 EM_JS(int, zormi_result_int, (int index), { return Zormi.result[index] | 0; });
 EM_JS(char*, zormi_result_name, (), {

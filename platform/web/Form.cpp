@@ -10,10 +10,11 @@ namespace {
 
 EM_JS(int, zormi_create_form, (TForm * form), { return Zormi.createForm(form); });
 EM_JS(void, zormi_destroy_form, (int surface), { Zormi.destroyForm(surface); });
-EM_JS(void, zormi_set_title, (int surface, const char* title), { Zormi.setTitle(surface, UTF8ToString(title)); });
+EM_JS(void, zormi_set_title, (int surface, const char* title),
+      { Zormi.setTitle(surface, UTF8ToString(title)); });
 EM_JS(void, zormi_set_size, (int surface, int width, int height, int background),
       { Zormi.setSize(surface, width, height, background); });
-EM_JS(void, zormi_set_visible, (int surface, int visible), { Zormi.setVisible(surface, visible !== 0); });
+EM_JS(void, zormi_set_visible, (int surface, int visible), { Zormi.setVisible(surface, visible != 0); });
 EM_JS(int, zormi_origin, (int surface, int which), { return Zormi.origin(surface)[which]; });
 
 }  // namespace
@@ -52,7 +53,9 @@ void TForm::SetClientHeight(int height) {
   if (impl_->Visible) PaintForm(*this);
 }
 
-TPoint TForm::ClientOrigin() const { return {zormi_origin(impl_->Surface, 0), zormi_origin(impl_->Surface, 1)}; }
+TPoint TForm::ClientOrigin() const {
+  return {zormi_origin(impl_->Surface, 0), zormi_origin(impl_->Surface, 1)};
+}
 
 void TForm::ShowWindow(bool) {
   // The page centres the board itself; there is no frame to place.
@@ -92,7 +95,8 @@ EMSCRIPTEN_KEEPALIVE void zormi_pointer(vcl::TForm* form, int released, int butt
   vcl::EventHandled();
 }
 
-EMSCRIPTEN_KEEPALIVE int zormi_key(vcl::TForm* form, int virtualKey, int shift, int ctrl, int alt, int menuKey) {
+EMSCRIPTEN_KEEPALIVE int zormi_key(vcl::TForm* form, int virtualKey, int shift, int ctrl, int alt,
+                                   int menuKey) {
   const bool taken =
       form->KeyPressed(vcl::KeyShortCut(virtualKey, shift != 0, ctrl != 0, alt != 0), menuKey != 0);
   vcl::EventHandled();

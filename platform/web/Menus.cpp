@@ -7,7 +7,8 @@ namespace vcl {
 
 namespace {
 
-EM_JS(void, zormi_menu_build, (const char* description), { Zormi.buildMenu(JSON.parse(UTF8ToString(description))); });
+EM_JS(void, zormi_menu_build, (const char* description),
+      { Zormi.buildMenu(JSON.parse(UTF8ToString(description))); });
 EM_JS(void, zormi_menu_show, (int x, int y), { Zormi.showMenu(x, y); });
 
 // The items as the page builds them: {"c": caption, "i": icon index, "k": shortcut text, "n": name,

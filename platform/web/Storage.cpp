@@ -23,7 +23,7 @@ EM_JS(char*, zormi_storage_read, (const char* path, int* size), {
     HEAP32[size >> 2] = -2;
     return 0;
   }
-  if (value === null) {
+  if (value == null) {
     HEAP32[size >> 2] = -1;
     return 0;
   }

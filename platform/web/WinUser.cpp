@@ -6,9 +6,8 @@ namespace win {
 
 namespace {
 
-EM_JS(void, zormi_message_box, (const char* text, const char* caption, int yesNo, int icon), {
-  Zormi.messageBox(UTF8ToString(text), UTF8ToString(caption), yesNo !== 0, icon);
-});
+EM_JS(void, zormi_message_box, (const char* text, const char* caption, int yesNo, int icon),
+      { Zormi.messageBox(UTF8ToString(text), UTF8ToString(caption), yesNo != 0, icon); });
 EM_JS(void, zormi_beep, (), { Zormi.beep(); });
 
 }  // namespace
