@@ -68,9 +68,15 @@ test("F5 deals a new game and does not reload the page", async () => {
   const page = await L.openGame(context, server.origin);
   let navigations = 0;
   page.on("framenavigated", () => ++navigations);
-  await page.evaluate(() => { window.__stay = 1; });
+  // Headless Chromium does not reload on a key sent through the driver whatever the page does: what
+  // shows that a real one would not is that the page cancelled the key's default action, the reload.
+  await page.evaluate(() => {
+    window.__stay = 1;
+    addEventListener("keydown", (e) => { if (e.key === "F5") window.__reloadCancelled = e.defaultPrevented; });
+  });
   await page.keyboard.press("F5");
   await page.waitForFunction(() => window.__texts.length >= 15 + 15 + 1000);
+  assert.equal(await page.evaluate(() => window.__reloadCancelled), true);
   assert.equal(await page.evaluate(() => window.__stay), 1);
   assert.equal(navigations, 0);
   assert.notDeepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "dealt");
