@@ -335,6 +335,14 @@ test("the look is kept across a reload and across closing the page", async () =>
   await L.waitForBoard(page);
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), red), [], "after a reload");
 
+  // The page goes away while a dialog waits: the look is saved all the same.
+  await L.runMenu(page, "N1", "N7");
+  await page.click('#colorDialog [name="basic12"]');  // the dialog's choice is never taken
+  await page.evaluate(() => localStorage.removeItem("Zormi.ini"));
+  await page.reload();
+  await L.waitForBoard(page);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), red), [], "reloaded under the dialog");
+
   await L.runMenu(page, "N1", "N7");
   await page.click('#colorDialog [name="basic28"]');  // blue
   await page.click('#colorDialog [name="ok"]');
