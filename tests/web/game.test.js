@@ -409,11 +409,16 @@ test("storage that refuses the write: the error box, the form stays open, nothin
   await context.close();
 });
 
-test("after the first visit the game starts with the server gone", async () => {
+test("the page is installable, and after the first visit it starts with the server gone", async () => {
   const own = await L.startServer();
   const context = await fresh();
   let page = await L.openGame(context, own.origin);
   await page.evaluate(() => navigator.serviceWorker.ready);
+  // Installable as an app: nothing stands in the way but the driver's private browsing.
+  const cdp = await context.newCDPSession(page);
+  assert.deepEqual((await cdp.send("Page.getAppManifest")).errors, []);
+  const blockers = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors.map((e) => e.errorId);
+  assert.deepEqual(blockers.filter((id) => id !== "in-incognito"), []);
   await page.reload();
   await L.waitForBoard(page);
   assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), "the worker serves the page");
