@@ -261,6 +261,17 @@ test("the colour dialog: Cancel keeps the colour; OK takes it; each command star
   await context.close();
 });
 
+test("on a small screen the dialogs scroll, so that their buttons can be reached", async () => {
+  const context = await fresh({viewport: {width: 360, height: 300}, hasTouch: true});
+  const page = await L.openGame(context, server.origin);
+  for (const [item, dialog] of [["N9", "#fontDialog"], ["N8", "#colorDialog"]]) {
+    await L.runMenu(page, "N1", item);
+    await page.locator(`${dialog} [name="cancel"]`).click({timeout: 3000});
+    assert.equal(await page.locator(dialog).count(), 0);
+  }
+  await context.close();
+});
+
 // Plays the dealt game back to the solved board: each shuffle step drew one number into the cell
 // that was the gap, so undoing the steps is clicking those cells in the reverse order.
 async function playBack(page, drawnBefore) {
