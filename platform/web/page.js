@@ -245,7 +245,6 @@ const Zormi = (() => {
 
   function text(id, str, family, pixels, style, left, top, right, bottom, format, brush, color) {
     const s = surfaces.get(id);
-    if (!measure) measure = document.createElement("canvas").getContext("2d");
     const ctx = s ? s.ctx : measure;
     // Setting a font and measuring are the costly part of a cell: both are remembered.
     const font = fontString(family, pixels, style);
@@ -950,6 +949,20 @@ const Zormi = (() => {
     document.getElementById("closed").hidden = false;
     restart.focus();
   }
+
+  // The script may run before the page is parsed (it loads async, so that the program compiles
+  // sooner): the program starts once the board's place is there.
+  if (document.readyState === "loading") {
+    Module.preRun = [() => {
+      addRunDependency("page");
+      document.addEventListener("DOMContentLoaded", () => removeRunDependency("page"), {once: true});
+    }];
+  }
+  // The canvas's first measure of a font sets up the browser's fonts, which takes a few
+  // milliseconds: done now, while the program is still on its way, and not in its first paint.
+  measure = document.createElement("canvas").getContext("2d");
+  measure.font = fontString(SANS_NAME, 11, 0);
+  measure.measureText("0");
 
   if ("serviceWorker" in navigator) {
     addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
