@@ -70,8 +70,9 @@ const median = (xs) => {
     let total = 0;
     const rows = [];
     for (const p of [...files].sort()) {
-      const name = p.replace(/^\/site\//, "") || "index.html";
-      const file = path.join(L.SITE, name === "" ? "index.html" : name);
+      // "./" is index.html once more: the worker keeps the page under both names.
+      const name = p.replace(/^\/site\//, "") || "./";
+      const file = path.join(L.SITE, name === "./" ? "index.html" : name);
       if (!fs.existsSync(file) || fs.statSync(file).isDirectory()) continue;
       const raw = fs.readFileSync(file);
       const gz = zlib.gzipSync(raw, {level: 9}).length;
