@@ -72,8 +72,12 @@ bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
   return zormi_storage_write(path.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
 }
 
+// Each entry is replaced whole, in one step of the browser's: there is nothing to flush.
+void SetSavesFlushed(bool) {}
+
 // The origin's storage belongs to this user alone: there is never another user's folder to stand in for.
 TUserCopy UserCopyOf(const std::string&) { return {}; }
+std::string UserCopyLocation(const std::string&) { return {}; }
 TFileContents ReadUserCopy(const std::string&) { return {}; }
 bool RewriteUserCopy(const std::string&, const TEdit&) { return false; }
 
