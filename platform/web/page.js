@@ -245,17 +245,15 @@ const Zormi = (() => {
 
   function text(id, str, family, pixels, style, left, top, right, bottom, format, brush, color) {
     const s = surfaces.get(id);
-    const ctx = s ? s.ctx : measure;
-    // Setting a font and measuring are the costly part of a cell: both are remembered.
+    // Measuring is the costly part of a cell: it is remembered, and done on a canvas of its own,
+    // outside the page (the board's would have the page work out its styles first, and the first
+    // frame would wait for that).
     const font = fontString(family, pixels, style);
-    if (ctx.__font !== font) {
-      ctx.font = font;
-      ctx.__font = font;
-    }
     const key = font + "\n" + str;
     let metrics = measured.get(key);
     if (!metrics) {
-      const m = ctx.measureText(str);
+      if (measure.font !== font) measure.font = font;
+      const m = measure.measureText(str);
       metrics = {ascent: Math.ceil(m.fontBoundingBoxAscent), descent: Math.ceil(m.fontBoundingBoxDescent),
         width: Math.round(m.width)};
       measured.set(key, metrics);
@@ -263,6 +261,11 @@ const Zormi = (() => {
     const ascent = metrics.ascent, descent = metrics.descent, width = metrics.width;
     const height = ascent + descent;
     if (!s) return height;
+    const ctx = s.ctx;
+    if (ctx.__font !== font) {
+      ctx.font = font;
+      ctx.__font = font;
+    }
     // DT_CENTER and DT_VCENTER with the platform's integer division.
     let x = left, y = top;
     if (format & 0x01) x = Math.trunc((left + right - width) / 2);

@@ -66,6 +66,7 @@ test("a click slides the tile into the gap; a release off the tile cancels the m
 test("F5 deals a new game and does not reload the page", async () => {
   const context = await fresh();
   const page = await L.openGame(context, server.origin);
+  const solved = await L.canvasPixels(page);
   let navigations = 0;
   page.on("framenavigated", () => ++navigations);
   // Headless Chromium does not reload on a key sent through the driver whatever the page does: what
@@ -79,7 +80,7 @@ test("F5 deals a new game and does not reload the page", async () => {
   assert.equal(await page.evaluate(() => window.__reloadCancelled), true);
   assert.equal(await page.evaluate(() => window.__stay), 1);
   assert.equal(navigations, 0);
-  assert.notDeepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "dealt");
+  assert.ok(!L.sameImage(await L.canvasPixels(page), solved), "dealt");
   await context.close();
 });
 
@@ -167,9 +168,10 @@ test("the menu's keyboard: arrows into the submenu past the separator, Enter; th
 test("Новая игра deals; Выход closes the form, which saves the look, and the page offers to start again", async () => {
   const context = await fresh();
   const page = await L.openGame(context, server.origin);
+  const solved = await L.canvasPixels(page);
   await L.runMenu(page, "N2");
   await page.waitForFunction(() => window.__texts.length >= 15 + 15 + 1000);
-  assert.notDeepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), []);
+  assert.ok(!L.sameImage(await L.canvasPixels(page), solved), "dealt");
   assert.equal(await L.storedIni(page), null, "nothing written before the close");
   await L.runMenu(page, "N6");
   assert.ok(await page.locator("#closed").isVisible());
@@ -323,12 +325,12 @@ test("the solved game beeps and asks to play again: Yes deals, No leaves the boa
     painted = await page.evaluate(() => window.__texts.length);
     await box.locator(`[name="${answer}"]`).click();
     assert.equal(await box.count(), 0);
-    const solved = L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK);
+    const after = await L.canvasPixels(page);
     if (answer === "yes") {
-      assert.notDeepEqual(solved, [], "a new game");
+      assert.ok(!L.sameImage(after, scaled), "a new game");
       assert.equal(await page.evaluate(() => window.__texts.length), painted + 15 + 1000);
     } else {
-      assert.deepEqual(solved, []);
+      assert.ok(L.sameImage(after, scaled), "the solved board, as it was");
     }
     assert.deepEqual(page.errors, []);
     await context.close();

@@ -105,13 +105,17 @@ async function canvasPixels(page) {
   });
   const bytes = Buffer.from(data, "base64");
   return {
-    width, height, ratio: width / 200,
+    width, height, ratio: width / 200, bytes,
     at(x, y) {
       const i = (y * width + x) * 4;
       return [bytes[i], bytes[i + 1], bytes[i + 2]];
     },
   };
 }
+
+// Whether two readings of the canvas hold the same pixels: a dealt board may have its gap where the
+// solved one has it, so its cells' shapes alone cannot tell it from the solved one.
+const sameImage = (a, b) => a.width === b.width && a.bytes.equals(b.bytes);
 
 const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
@@ -174,4 +178,4 @@ async function runMenu(page, ...names) {
 const storedIni = (page) => page.evaluate(() => localStorage.getItem("Zormi.ini"));
 
 module.exports = {SITE, startServer, launch, RECORDER, openGame, waitForBoard, canvasPixels, boardMismatches,
-  clickCell, runMenu, menuItem, storedIni, same};
+  clickCell, runMenu, menuItem, storedIni, same, sameImage};
