@@ -961,11 +961,7 @@ const Zormi = (() => {
       document.addEventListener("DOMContentLoaded", () => removeRunDependency("page"), {once: true});
     }];
   }
-  // The canvas's first measure of a font sets up the browser's fonts, which takes a few
-  // milliseconds: done now, while the program is still on its way, and not in its first paint.
   measure = document.createElement("canvas").getContext("2d");
-  measure.font = fontString(SANS_NAME, 11, 0);
-  measure.measureText("0");
 
   if ("serviceWorker" in navigator) {
     addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
