@@ -4,7 +4,8 @@
 #                         and the Debian package; every combination of the build options
 #                         (build/options/); the Windows build (build-win/, mingw-w64) with its tests
 #                         under Wine, and the 32-bit program (build-win32/), checked as a standalone
-#                         program; then the INI fuzzer in a clang tree of its own (build-fuzz/)
+#                         program; then the INI fuzzer in a clang tree of its own (build-fuzz/); last
+#                         the browser build (build-web/, Emscripten) with its tests in Debian's Chromium
 #   ./test.sh --sanitize  the unit and window tests built with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer, in build-sanitize/
 # Every run ends with a summary: each part passed or failed, with the names of the failed tests.
@@ -13,7 +14,9 @@ cd "$(dirname "$0")" || exit 1
 mode=${1:-}
 case $mode in "" | --sanitize) ;; *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;; esac
 source scripts/deps.sh
-zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" "${ZORMI_WIN_PACKAGES[@]}" || exit 1
+mapfile -t web_test_packages < <(zormi_web_test_packages)
+zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" "${ZORMI_WIN_PACKAGES[@]}" \
+  "${web_test_packages[@]}" || exit 1
 jobs=$(nproc)
 
 # Everything the tools put in the temporary directory (Wine's server folders, lintian's databases,
@@ -153,6 +156,21 @@ if CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON >/dev/null && c
 else
   cat build-fuzz/ctest.log 2>/dev/null
   fail "INI fuzzer" "fuzz.ini (log: build-fuzz/ctest.log)"
+fi
+
+# The browser build and its tests in a real headless Chromium (Debian's), driven by playwright-core
+# at the version tests/web/package-lock.json records; no browser is downloaded. Node's runner
+# reports each test as "ok" or "not ok N - name".
+if scripts/build-web.sh "$jobs" >/dev/null && (cd tests/web && npm ci --no-audit --no-fund --loglevel=error); then
+  if (cd tests/web && node --test --test-concurrency=1) 2>&1 | tee build-web/node-test.log; then
+    pass "browser suite"
+  else
+    mapfile -t list < <(sed -n 's/^ *not ok [0-9]* - //p' build-web/node-test.log | sort -u)
+    [ ${#list[@]} -gt 0 ] || list=("(see build-web/node-test.log)")
+    fail "browser suite" "${list[@]}"
+  fi
+else
+  fail "browser suite" "(the build or npm ci failed)"
 fi
 print_summary
 exit $failed

@@ -1,6 +1,7 @@
 // The windowing layers' common side of TImageList: its size and its files.
 #include "ImageList.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -22,14 +23,13 @@ void TImageList::ReadDescription(const TFormObject& listObject) {
   Width = PositiveProperty(listObject, "Width", Width);
   Height = PositiveProperty(listObject, "Height", Height);
   Images.clear();
-  // One path a line. Split by hand: a string stream would set up the C++ locale machinery at
-  // start-up, some hundred kilobytes of the program's memory, for this alone.
+  // Split by hand: a string stream would bring the whole of the locale library into the browser's download.
   if (const std::string* images = listObject.Property("Images")) {
-    for (std::string_view rest = *images; !rest.empty();) {
-      const std::size_t end = rest.find('\n');
-      const std::string_view path = rest.substr(0, end);
-      if (!path.empty()) Images.emplace_back(path);
-      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    std::string_view rest = *images;
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
+      if (end > 0) Images.emplace_back(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
     }
   }
   Changed();
