@@ -2,7 +2,7 @@
 
 #include "Cp1251.h"
 #include "ProfileEncoding.h"
-#include "ProfileText.h"
+#include "ProfileLines.h"
 #include "UserCopy.h"
 
 namespace vcl {
