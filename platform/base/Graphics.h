@@ -46,14 +46,22 @@ class TFontStyles {
   }
   bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
   void Include(TFontStyle s) { bits_ = static_cast<std::uint8_t>(bits_ | Bit(s)); }
-  void Exclude(TFontStyle s) { bits_ = static_cast<std::uint8_t>(bits_ & ~Bit(s)); }
-  bool Empty() const { return bits_ == 0; }
   friend bool operator==(const TFontStyles&, const TFontStyles&) = default;
 
  private:
   static std::uint8_t Bit(TFontStyle s) { return static_cast<std::uint8_t>(1u << s); }
   std::uint8_t bits_ = 0;
 };
+
+// Pixels for a size in points, and points for pixels, rounded to the nearest: every screen counts
+// 96 pixels per inch, so the board is 200 x 200 pixels everywhere.
+int PointsToPixels(int points);
+int PixelsToPoints(int pixels);
+// Sizes below and above are drawn at these: beyond them the drawing libraries fall back to a default
+// size or take very long to rasterise.
+constexpr int MinDrawnPoints = 1, MaxDrawnPoints = 1000;
+// The pixel size that a font of this size is drawn at: PointsToPixels of the size clamped to the drawn ones.
+int DrawnPixelSize(int points);
 
 using TFontCharset = std::uint8_t;
 constexpr TFontCharset ANSI_CHARSET = 0;

@@ -9,6 +9,7 @@
 #include "SafeFile.h"
 #include "SafeFileTemps.h"
 #include "UserCopy.h"
+#include "Utf16.h"
 
 namespace vcl {
 namespace {
@@ -35,15 +36,12 @@ class THandle {
   HANDLE h_;
 };
 
+// A path is never guessed at: one with a malformed sequence names no file.
 bool Widen(const std::string& utf8, std::wstring& wide) {
-  wide.clear();
-  if (utf8.empty()) return true;
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                                    nullptr, 0);
-  if (n <= 0) return false;
-  wide.resize(static_cast<std::size_t>(n));
-  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                             wide.data(), n) == n;
+  bool malformed = false;
+  const std::u16string units = Utf8ToUtf16(utf8, &malformed);
+  wide.assign(units.begin(), units.end());
+  return !malformed;
 }
 
 // The full path in its "\\?\" form, which lifts the MAX_PATH limit; empty on failure.
@@ -237,11 +235,7 @@ TUserCopy UserCopyOf(const std::string& path) {
   std::wstring local(n, L'\0');
   if (n == 0 || GetEnvironmentVariableW(L"LOCALAPPDATA", local.data(), n) != n - 1) return copy;
   local.resize(n - 1);
-  const int size = WideCharToMultiByte(CP_UTF8, 0, local.data(), static_cast<int>(local.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, local.data(), static_cast<int>(local.size()), utf8.data(), size, nullptr,
-                      nullptr);
+  const std::string utf8 = Utf16ToUtf8(std::u16string(local.begin(), local.end()));
   std::string nameUtf8(path.substr(path.find_last_of("\\/") + 1));
   copy.Path = utf8 + "\\Zormi\\" + nameUtf8;
   return copy;

@@ -333,7 +333,7 @@ TEST(Commands, DefaultRestoresTheFirstStartLookWithoutAsking) {
   EXPECT_EQ(f.Name(), "MS Sans Serif");
   EXPECT_EQ(f.Size(), 8);
   EXPECT_EQ(f.Color, vcl::clBlack);
-  EXPECT_TRUE(f.Style.Empty());
+  EXPECT_EQ(f.Style, vcl::TFontStyles{});
   EXPECT_EQ(w.form.BkColor, vcl::clBtnFace);
   EXPECT_EQ(w.form.BlockColor, vcl::clBtnFace);
   EXPECT_EQ(w.form.LightColor, LightenColor(vcl::clBtnFace));
