@@ -14,12 +14,8 @@ case $mode in "" | --sanitize) ;; *) echo "usage: ./test.sh [--sanitize]" >&2; e
 source scripts/deps.sh
 zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" "${ZORMI_WIN_PACKAGES[@]}" || exit 1
 jobs=$(nproc)
-# The window tests start Qt, which complains when the user has no runtime directory (root often).
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zormi-runtime.XXXXXX")
-  export XDG_RUNTIME_DIR
-  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fi
+# The window tests start Qt.
+zormi_private_runtime_dir || exit 1
 failed=0
 
 if [ "$mode" = --sanitize ]; then
