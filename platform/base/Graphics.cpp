@@ -58,7 +58,7 @@ TRGB ColorToRGB(TColor color) {
 
 void TFont::SetName(const std::string& name) {
   if (name.empty()) return;
-  name_ = Utf8Prefix(name, MaxNameChars);
+  name_ = Utf8Prefix(name, kMaxNameChars);
 }
 
 int PointsToPixels(int points) {
@@ -69,7 +69,9 @@ int PixelsToPoints(int pixels) {
   return static_cast<int>(std::lround(static_cast<double>(pixels) * 72.0 / 96.0));
 }
 
-int DrawnPixelSize(int points) { return PointsToPixels(std::clamp(points, MinDrawnPoints, MaxDrawnPoints)); }
+int DrawnPixelSize(int points) {
+  return PointsToPixels(std::clamp(points, kMinDrawnPoints, kMaxDrawnPoints));
+}
 
 int TFont::Height() const { return -PointsToPixels(size_); }
 

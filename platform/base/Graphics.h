@@ -59,7 +59,7 @@ int PointsToPixels(int points);
 int PixelsToPoints(int pixels);
 // Sizes below and above are drawn at these: beyond them the drawing libraries fall back to a default
 // size or take very long to rasterise.
-constexpr int MinDrawnPoints = 1, MaxDrawnPoints = 1000;
+constexpr int kMinDrawnPoints = 1, kMaxDrawnPoints = 1000;
 // The pixel size that a font of this size is drawn at: PointsToPixels of the size clamped to the drawn ones.
 int DrawnPixelSize(int points);
 
@@ -71,10 +71,10 @@ constexpr TFontCharset RUSSIAN_CHARSET = 204;
 // A font as the program sees it. Drawing it is the windowing part's job.
 class TFont {
  public:
-  static constexpr std::size_t MaxNameChars = 31;  // the face-name limit, in characters
+  static constexpr std::size_t kMaxNameChars = 31;  // the face-name limit, in characters
 
   const std::string& Name() const { return name_; }  // UTF-8
-  // An empty name is ignored; a longer one is cut to its first MaxNameChars characters.
+  // An empty name is ignored; a longer one is cut to its first kMaxNameChars characters.
   void SetName(const std::string& name);
 
   int Size() const { return size_; }  // points; kept exactly as set, whatever it is
