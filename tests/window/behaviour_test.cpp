@@ -163,6 +163,7 @@ struct TLookCase {
   vcl::TColor face, gap;
   std::optional<vcl::TColor> light;    // LightenColor(face) when not given
   std::optional<vcl::TColor> numbers;  // the numbers' colour, when it differs from the face
+  friend void PrintTo(const TLookCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Look : public ::testing::TestWithParam<TLookCase> {};
@@ -260,6 +261,7 @@ struct TClickCase {
   vcl::TMouseButton button;
   int px, py, rx, ry;
   int gapCol, gapRow;  // where the gap is afterwards
+  friend void PrintTo(const TClickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MouseClick : public ::testing::TestWithParam<TClickCase> {};
