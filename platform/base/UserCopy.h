@@ -9,17 +9,22 @@
 namespace vcl {
 
 struct TUserCopy {
-  bool Due = false;  // path's folder belongs to another user and this one may not write it
+  bool Due = false;  // the copy stands in for path
   std::string Path;  // where the copy lives (it may not exist yet); empty when there is nowhere
 };
-// POSIX: $XDG_CONFIG_HOME/zormi/<name of path> ($HOME/.config when the variable is unset or relative);
-// Windows: %LOCALAPPDATA%\Zormi\<name of path>, for a folder that the user may not write.
+// Due, on POSIX, for a file in a folder of another user, whether this one may write it (others may have
+// planted links or files there) or not (a system-wide install); on Windows, in a folder that the user may
+// not write. Path from UserCopyLocation.
 TUserCopy UserCopyOf(const std::string& path);
-// The copy's contents, as ReadWholeFile; no link is followed, and a folder that is not the user's own
-// gives Failed.
+// Where the copy of a file called name lives. POSIX: $XDG_CONFIG_HOME/zormi/<name> ($HOME/.config when the
+// variable is unset or relative); Windows: %LOCALAPPDATA%\Zormi\<name>. Empty when there is nowhere.
+std::string UserCopyLocation(const std::string& name);
+// The copy's contents, as ReadWholeFile; no link is followed, and a folder that is not the user's own,
+// a file of another user's or one with more than one name gives Failed.
 TFileContents ReadUserCopy(const std::string& copy);
-// RewriteWholeFile for the copy: its missing folders made (0700), a new file 0600, no link followed, a
-// folder that is not the user's own refused.
+// RewriteWholeFile for the copy: its missing folders made (0700) under folders of the user's own or
+// root's, the file always 0600, no link followed, a folder that is not the user's own and an old copy
+// that ReadUserCopy refuses refused.
 bool RewriteUserCopy(const std::string& copy, const TEdit& edit);
 
 }  // namespace vcl
