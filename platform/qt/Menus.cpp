@@ -10,7 +10,8 @@ namespace vcl {
 class TMenuStyle : public QProxyStyle {
  public:
   explicit TMenuStyle(int iconSize) : iconSize_(iconSize) {}
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const noexcept override {
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const noexcept override {
     if (metric == PM_SmallIconSize) return iconSize_;
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
