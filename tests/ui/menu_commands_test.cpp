@@ -71,6 +71,17 @@ TEST(Menu, IsBuiltOnFirstUseWithAnIconForEachItem) {
                                             "  N7 | icon", "  -", "  N3 | icon", "-", "N6 | icon"}));
 }
 
+// A menu closed unchosen and each dialog's Cancel draw nothing at all, not even the same pixels.
+TEST(Commands, AClosedMenuAndCancelDrawNothing) {
+  TWindow w;
+  w.Show();
+  WhenMenuOpen([](QMenu*) {});
+  w.RightClick();
+  for (const QStringList& path : {QStringList{"N1", "N9"}, QStringList{"N1", "N8"}, QStringList{"N1", "N7"}})
+    RunCommand(w, path, [](QWidget* d) { Click(d, "cancel"); });
+  EXPECT_EQ(w.drawn, 0);
+}
+
 struct TLimitCase {
   int min, max, size;
   bool accepted;

@@ -156,6 +156,11 @@ class Win32Window : public ::testing::Test {
     ReleaseDC(Window(), dc);
     return c;
   }
+  void Mark(int x, int y, COLORREF c) const {
+    const HDC dc = GetDC(Window());
+    SetPixel(dc, x, y, c);
+    ReleaseDC(Window(), dc);
+  }
   void Send(UINT message, WPARAM wParam, int x, int y) {
     SendMessageW(Window(), message, wParam, MAKELPARAM(x, y));
     Pump();
@@ -289,6 +294,20 @@ TEST_F(Win32Window, TheQuestionIsAModalYesNoBoxWithNoOtherWayOut) {
   EXPECT_TRUE(icon);
   EXPECT_TRUE(PendingBoxWasOpen) << "Esc or the close box ended it";
   EXPECT_TRUE(Board.IsSolved());
+}
+
+// Each dialog's Cancel draws nothing at all, not even the same pixels: a pixel marked on the screen
+// stays.
+TEST_F(Win32Window, CancelDrawsNothing) {
+  Start();
+  const COLORREF marker = RGB(1, 2, 3);
+  Mark(25, 10, marker);
+  TDialogDriver driver([](HWND dialog) { Press(dialog, IDCANCEL); });
+  form->NewFont(nullptr);
+  form->NewBkColor(nullptr);
+  form->NewBlockColor(nullptr);
+  EXPECT_EQ(driver.Count(), 3);
+  EXPECT_EQ(Pixel(25, 10), marker);
 }
 
 // Each item's icon; Wine's are laid onto the menu's colour.
