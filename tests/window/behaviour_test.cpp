@@ -218,8 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
                   vcl::RGBColor(255, 0, 0), vcl::clBlack, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// In a face that scales on both systems (Wine's MS Sans Serif, a bitmap font, shows no number at
+// this size).
 TEST(Window, AHugeNumberIsCutAtItsCellsEdges) {
-  TWindow w("[Font]\r\nSize=90\r\nBold=1\r\nColor=16711680\r\n");
+  TWindow w("[Font]\r\nName=DejaVu Sans\r\nSize=90\r\nBold=1\r\nColor=16711680\r\n");
   w.Start();
   for (const auto& [col, row] : {std::pair{1, 1}, {2, 3}, {4, 3}, {3, 4}}) {
     SCOPED_TRACE("cell " + std::to_string(col) + "," + std::to_string(row));
@@ -561,7 +563,8 @@ TEST(Commands, FontOkStartsOnTheNumbersFontAndTakesTheChoice) {
   EXPECT_EQ(w.IniText(), kLook);
 }
 
-// "MS Sans Serif", the default, is installed on neither system: OK keeps it all the same.
+// OK on what the dialog opened with keeps the default font, MS Sans Serif 8, whether the system
+// has that face (Wine's prefix here) or shows another in its place (Linux).
 TEST(Commands, FontOkOnWhatTheDialogOpenedWithKeepsTheFont) {
   TWindow w;
   w.Start();
