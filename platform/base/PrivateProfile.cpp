@@ -56,6 +56,8 @@ bool WritePrivateProfileStringA(const std::string& section, const std::string& k
   });
 }
 
+TProfileWriteBatch::TProfileWriteBatch(const std::string& fileName) : lock_(ProfileWritePath(fileName)) {}
+
 std::string ProfileWritePath(const std::string& fileName) {
   const TUserCopy copy = UserCopyOf(fileName);
   return copy.Due && !copy.Path.empty() ? copy.Path : fileName;
