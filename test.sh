@@ -25,13 +25,9 @@ jobs=$(nproc)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zormi-test.XXXXXX") || exit 1
 chmod 1777 "$scratch"
 export TMPDIR=$scratch
+# The window tests start Qt. Its runtime folder is made inside the run's, which goes as a whole.
+zormi_private_runtime_dir || exit 1
 trap 'rm -rf "$scratch"' EXIT
-# The window tests start Qt, which complains when the user has no runtime directory (root often).
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$scratch/runtime
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
-  export XDG_RUNTIME_DIR
-fi
 
 # The summary: one line a part, in the order they ran.
 summary=()
@@ -151,7 +147,7 @@ fi
 if CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON >/dev/null && cmake --build build-fuzz -j"$jobs" &&
   ctest --test-dir build-fuzz --output-on-failure -V >build-fuzz/ctest.log 2>&1; then
   runs=$(sed -n 's/^[0-9]*: stat::number_of_executed_units: *\([0-9]*\).*/\1/p' build-fuzz/ctest.log | head -1)
-  grep -E '^[0-9]+: (#[0-9]+ +DONE|Done|stat::number|stat::average)' build-fuzz/ctest.log
+  grep -E '^[0-9]+: (#[0-9]+[[:space:]]+DONE|Done|stat::number|stat::average)' build-fuzz/ctest.log
   pass "INI fuzzer" "${runs:+$runs inputs}"
 else
   cat build-fuzz/ctest.log 2>/dev/null
