@@ -221,8 +221,9 @@ bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
   return true;
 }
 
-TUserCopy UserCopyOf(const std::string& path) {
+TUserCopy FindUserCopy(const std::string& path) {
   TUserCopy copy;
+  copy.Seed = path;
   const std::wstring full = LongPath(path);
   const auto slash = full.rfind(L'\\');
   if (full.empty() || slash == std::wstring::npos || slash + 1 == full.size()) return copy;
