@@ -63,7 +63,7 @@ class TCanvas {
   // the brush. Returns the text height. Called through win::DrawTextA.
   int DrawText(std::string_view text, int count, const TRect& r, unsigned format);
 
-  // Drawing calls between the two reach the screen together, when the outermost batch ends.
+  // The calls between the two form one batch (see TCanvasBatch); batches nest.
   void BeginBatch();
   void EndBatch();
 
@@ -76,8 +76,9 @@ class TCanvas {
   TPoint penPos_{0, 0};
 };
 
-// Gathers the drawing calls of its lifetime into one change, so that a figure drawn by several
-// calls reaches the screen in one copy, complete.
+// Holds the drawing calls of its lifetime together. On Qt the canvas draws into an image, and the
+// batch's calls reach the screen in one copy, complete, when it ends. On Win32 each GDI call reaches
+// the screen by itself, as it is made; the batch only keeps one device context for all of them.
 class TCanvasBatch {
  public:
   explicit TCanvasBatch(TCanvas& canvas) : canvas_(canvas) { canvas_.BeginBatch(); }

@@ -57,7 +57,7 @@ class TSwatch : public QAbstractButton {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent*) noexcept override {
     QPainter p(this);
     const QRect r = rect().adjusted(2, 2, -3, -3);
     p.fillRect(r, color_);
@@ -86,7 +86,7 @@ class THueSatField : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent*) noexcept override {
     if (image_.isNull()) {
       image_ = QImage(size(), QImage::Format_RGB32);
       for (int y = 0; y < height(); ++y)
@@ -102,8 +102,8 @@ class THueSatField : public QWidget {
     p.drawLine(x, y - 8, x, y - 3);
     p.drawLine(x, y + 3, x, y + 8);
   }
-  void mousePressEvent(QMouseEvent* e) override { Pick(e->position().toPoint()); }
-  void mouseMoveEvent(QMouseEvent* e) override { Pick(e->position().toPoint()); }
+  void mousePressEvent(QMouseEvent* e) noexcept override { Pick(e->position().toPoint()); }
+  void mouseMoveEvent(QMouseEvent* e) noexcept override { Pick(e->position().toPoint()); }
 
  private:
   // A field one pixel wide or high (never shown so) must not divide by zero.
@@ -131,7 +131,7 @@ class TValueBar : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent*) noexcept override {
     QPainter p(this);
     QLinearGradient g(0, 0, 0, height() - 1);
     g.setColorAt(0, QColor::fromHsv(hue_, sat_, 255));
@@ -142,8 +142,8 @@ class TValueBar : public QWidget {
     p.setPen(Qt::NoPen);
     p.drawPolygon(QPolygon({QPoint(width() - 7, y), QPoint(width() - 1, y - 4), QPoint(width() - 1, y + 4)}));
   }
-  void mousePressEvent(QMouseEvent* e) override { Pick(e->position().toPoint().y()); }
-  void mouseMoveEvent(QMouseEvent* e) override { Pick(e->position().toPoint().y()); }
+  void mousePressEvent(QMouseEvent* e) noexcept override { Pick(e->position().toPoint().y()); }
+  void mouseMoveEvent(QMouseEvent* e) noexcept override { Pick(e->position().toPoint().y()); }
 
  private:
   void Pick(int y) {

@@ -10,7 +10,7 @@ namespace vcl {
 class TMenuStyle : public QProxyStyle {
  public:
   explicit TMenuStyle(int iconSize) : iconSize_(iconSize) {}
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const noexcept override {
     if (metric == PM_SmallIconSize) return iconSize_;
     return QProxyStyle::pixelMetric(metric, option, widget);
   }

@@ -15,14 +15,14 @@ class TButtonOnlyMessageBox : public QMessageBox {
   using QMessageBox::QMessageBox;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override {
+  void keyPressEvent(QKeyEvent* event) noexcept override {
     if (event->matches(QKeySequence::Cancel)) {
       event->accept();
       return;
     }
     QMessageBox::keyPressEvent(event);
   }
-  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+  void closeEvent(QCloseEvent* event) noexcept override { event->ignore(); }
 };
 
 }  // namespace

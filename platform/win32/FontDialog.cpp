@@ -18,7 +18,7 @@ struct TShown {
   int Size = 0;
 };
 
-UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM, LPARAM lParam) noexcept {
   if (message == WM_INITDIALOG) {
     auto* shown = reinterpret_cast<TShown*>(reinterpret_cast<const CHOOSEFONTW*>(lParam)->lCustData);
     wchar_t text[LF_FACESIZE] = L"";

@@ -38,7 +38,7 @@ bool IsMenuKey(WPARAM key) {
 }
 
 // Icons of the program as its resources hold them: the first icon group, at the sizes asked.
-BOOL CALLBACK FirstIconGroup(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+BOOL CALLBACK FirstIconGroup(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) noexcept {
   *reinterpret_cast<LPWSTR*>(found) = name;
   return FALSE;
 }

@@ -8,7 +8,7 @@ namespace {
 // close box then, but Wine's take them for Cancel. The box's own procedure is kept under this name.
 constexpr wchar_t BoxProcProperty[] = L"ZormiBoxProc";
 
-LRESULT CALLBACK ButtonsOnly(::HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ButtonsOnly(::HWND box, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   const auto proc = reinterpret_cast<WNDPROC>(GetPropW(box, BoxProcProperty));
   if (message == WM_CLOSE || (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) ||
       (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE))
@@ -22,7 +22,7 @@ LRESULT CALLBACK ButtonsOnly(::HWND box, UINT message, WPARAM wParam, LPARAM lPa
 
 HHOOK BoxHook = nullptr;
 
-LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) noexcept {
   if (code == HCBT_ACTIVATE) {
     const auto window = reinterpret_cast<::HWND>(wParam);
     wchar_t cls[16] = L"";

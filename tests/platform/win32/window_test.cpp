@@ -9,9 +9,11 @@
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <utility>
 #include <sstream>
 
 namespace {
@@ -638,6 +640,225 @@ TEST_F(Win32Window, FailedSaveShowsTheErrorBoxAndKeepsTheWindowOpen) {
   EXPECT_TRUE(IsWindowVisible(Window()));
   form.reset();
   DeleteFileW(vcl::Widen(blocker).c_str());
+}
+
+// Counts the saves: every close that reaches FormClose.
+void CountSaves(TMainFrm& form, int& saves) {
+  const vcl::TCloseEvent save = form.OnClose;
+  form.OnClose = [&saves, save](vcl::TObject* sender, vcl::TCloseAction& action) {
+    ++saves;
+    save(sender, action);
+  };
+}
+
+// Runs then from a timer of the loop that is running: after the messages already posted, which the
+// loop takes first.
+std::function<void()> LaterThen;
+void Later(std::function<void()> then) {
+  LaterThen = std::move(then);
+  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (auto then = std::exchange(LaterThen, nullptr)) then();
+  });
+}
+
+// A close posted while a handler holds a modal loop (taskkill, the session, another program): the
+// window closes once the loop is over, exactly once, with one save; input posted meanwhile does
+// nothing.
+TEST_F(Win32Window, ACloseDuringEachModalLoopWaitsForItsEndAndSavesOnce) {
+  enum TLoop { Question, ErrorBox, FontDialog, ColourDialog, Menu };
+  for (const TLoop loop : {Question, ErrorBox, FontDialog, ColourDialog, Menu}) {
+    SCOPED_TRACE(static_cast<int>(loop));
+    Start();
+    int saves = 0;
+    CountSaves(*form, saves);
+    bool visibleInside = false;
+    int savesInside = -1;
+    const auto closeTwice = [&] {
+      PostMessageW(Window(), WM_CLOSE, 0, 0);
+      PostMessageW(Window(), WM_CLOSE, 0, 0);
+    };
+    const auto inside = [&] {
+      visibleInside = IsWindowVisible(Window()) != FALSE;
+      savesInside = saves;
+    };
+    if (loop == Menu) {
+      // The menu's loop takes the keyboard and the mouse for itself: only the closes are sent.
+      TMenuDriver menu([&](HWND) {
+        closeTwice();
+        Later([&] {
+          inside();
+          MenuKeys(Window(), {VK_ESCAPE});
+        });
+      });
+      Send(WM_KEYDOWN, VK_APPS, 0, 0);
+      Send(WM_KEYUP, VK_APPS, 0, 0);
+      EXPECT_TRUE(menu.Opened());
+    } else {
+      TDialogDriver driver([&](HWND dialog) {
+        closeTwice();
+        PostMessageW(Window(), WM_KEYDOWN, VK_F5, 1);
+        PostMessageW(Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(125, 175));
+        PostMessageW(Window(), WM_LBUTTONUP, 0, MAKELPARAM(125, 175));
+        Later([&, dialog] {
+          inside();
+          Press(dialog, loop == Question ? IDNO : loop == ErrorBox ? IDOK : IDCANCEL);
+        });
+      });
+      switch (loop) {
+        case Question:
+          form->GameOver = false;
+          Board.SlideTiles(3, 4);
+          Click(180, 185);
+          break;
+        case ErrorBox:
+          form->OnMouseDown = [](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
+            throw std::runtime_error("Broken");
+          };
+          Send(WM_LBUTTONDOWN, MK_LBUTTON, 10, 10);
+          break;
+        // As the menu's item runs them: through the handlers' catch point.
+        case FontDialog:
+          vcl::RunHandler([&] { form->NewFont(nullptr); });
+          break;
+        default:
+          vcl::RunHandler([&] { form->NewBkColor(nullptr); });
+          break;
+      }
+      Pump();
+      EXPECT_EQ(driver.Count(), 1) << "one box, none stacked on it";
+    }
+    Pump();
+    EXPECT_TRUE(visibleInside);
+    EXPECT_EQ(savesInside, 0) << "saved under the running handler";
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(IsWindowVisible(Window()));
+    if (loop == Question) {
+      EXPECT_TRUE(Board.IsSolved()) << "input during the question moved a tile";
+    }
+    form.reset();
+    DeleteFileW(vcl::Widen(IniPath()).c_str());
+  }
+}
+
+// With another window active, the dialogs and boxes still belong to the form, which they disable.
+TEST_F(Win32Window, DialogsAndBoxesAreOwnedByTheFormWhenAnotherWindowIsActive) {
+  Start();
+  const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 120, 80,
+                                     nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  const std::function<void()> commands[] = {[&] { form->NewFont(nullptr); },
+                                            [&] { form->NewBlockColor(nullptr); },
+                                            [&] { form->AskYesNo("?", "Зорми"); }};
+  for (const auto& command : commands) {
+    SetForegroundWindow(other);
+    SetActiveWindow(other);
+    Pump();
+    HWND owner = nullptr;
+    bool formEnabled = true;
+    TDialogDriver driver([&](HWND dialog) {
+      owner = GetWindow(dialog, GW_OWNER);
+      formEnabled = IsWindowEnabled(Window()) != FALSE;
+      PressLater(dialog, GetDlgItem(dialog, IDCANCEL) ? IDCANCEL : IDNO);
+    });
+    command();
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(owner, Window());
+    EXPECT_FALSE(formEnabled);
+    EXPECT_TRUE(IsWindowEnabled(Window()));
+  }
+  DestroyWindow(other);
+}
+
+TEST_F(Win32Window, AnErrorOfAnyKindInAHandlerEndsInTheErrorBox) {
+  Start();
+  std::vector<std::string> boxes;
+  TDialogDriver driver([&](HWND box) {
+    boxes.push_back(WindowText(box));
+    PressLater(box, IDOK);
+  });
+  form->OnMouseDown = [](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { throw 42; };
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, 10, 10);
+  Send(WM_LBUTTONUP, 0, 10, 10);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Зорми"});
+  EXPECT_TRUE(IsWindowVisible(Window()));
+}
+
+// Logging off with the game open keeps the look, and a save that fails then holds nothing up.
+TEST_F(Win32Window, TheSessionsEndSavesWithoutABox) {
+  Start();
+  TDialogDriver driver([](HWND box) { Press(box, IDOK); });
+  EXPECT_TRUE(SendMessageW(Window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+  SendMessageW(Window(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_NE(ReadIni().find("BlColor=-2147483633\r\n"), std::string::npos) << ReadIni();
+  form.reset();
+
+  const std::string blocker = vcl::ExtractFilePath(IniPath()) + "blocker";
+  std::ofstream(blocker) << "x";
+  vcl::SetExeNameForTesting(blocker + "\\zormi.exe");
+  Start();
+  SendMessageW(Window(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  Pump();
+  EXPECT_EQ(driver.Count(), 0) << "a box at the session's end";
+  form.reset();
+  DeleteFileW(vcl::Widen(blocker).c_str());
+}
+
+// Alt+Space opens the system menu also with no window manager to draw a frame.
+TEST_F(Win32Window, AltSpaceOpensTheSystemMenu) {
+  Start();
+  TMenuDriver menu([&](HWND) { MenuKeys(Window(), {VK_ESCAPE, VK_ESCAPE}); });
+  SendMessageW(Window(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  Pump();
+  EXPECT_TRUE(menu.Opened());
+}
+
+// The program started as a shortcut set to "Maximized" starts it: a fixed window shows normally.
+TEST_F(Win32Window, AStartRequestToMaximiseShowsTheFixedWindowNormally) {
+  std::string exe = ZORMI_EXE;
+  if (exe.front() == '/') {
+    exe = "Z:" + exe;
+    std::replace(exe.begin(), exe.end(), '/', '\\');
+  }
+  const std::string copy = vcl::ExtractFilePath(IniPath()) + "zormi.exe";
+  ASSERT_TRUE(CopyFileW(vcl::Widen(exe).c_str(), vcl::Widen(copy).c_str(), FALSE)) << exe;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWMAXIMIZED;
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"\"" + vcl::Widen(copy) + L"\"";
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &process));
+  struct TFind {
+    DWORD pid;
+    HWND found;
+  } find{process.dwProcessId, nullptr};
+  for (int i = 0; i < 200 && find.found == nullptr; ++i) {
+    Sleep(50);
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+          auto* f = reinterpret_cast<TFind*>(p);
+          DWORD pid = 0;
+          GetWindowThreadProcessId(w, &pid);
+          if (pid != f->pid || !IsWindowVisible(w)) return TRUE;
+          f->found = w;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+  }
+  ASSERT_NE(find.found, nullptr);
+  RECT client{};
+  GetClientRect(find.found, &client);
+  const bool zoomed = IsZoomed(find.found) != FALSE;
+  PostMessageW(find.found, WM_CLOSE, 0, 0);
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_FALSE(zoomed);
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 200);
+  DeleteFileW(vcl::Widen(copy).c_str());
 }
 
 }  // namespace
