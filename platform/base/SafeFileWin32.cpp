@@ -155,7 +155,6 @@ void RemoveLeftovers(const std::wstring& dir, const std::wstring& prefix) {
   FindClose(search);
 }
 
-
 bool Narrow(const std::wstring& wide, std::string& utf8) {
   utf8.clear();
   if (wide.empty()) return true;
@@ -179,8 +178,8 @@ std::wstring LocalAppData() {
   const auto get = shell ? reinterpret_cast<TGetFolder>(
                                reinterpret_cast<void*>(GetProcAddress(shell, "SHGetKnownFolderPath")))
                          : nullptr;
-  const auto free = ole ? reinterpret_cast<TFree>(reinterpret_cast<void*>(GetProcAddress(ole, "CoTaskMemFree")))
-                        : nullptr;
+  const auto free =
+      ole ? reinterpret_cast<TFree>(reinterpret_cast<void*>(GetProcAddress(ole, "CoTaskMemFree"))) : nullptr;
   PWSTR found = nullptr;
   if (get && free && SUCCEEDED(get(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &found)) && found) {
     folder = found;
@@ -203,7 +202,8 @@ HANDLE CheckToken() {
 
 // The security descriptor of path (owner, group and access list); empty on failure.
 std::vector<unsigned char> SecurityOf(const std::wstring& path) {
-  const SECURITY_INFORMATION what = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  const SECURITY_INFORMATION what =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
   std::vector<unsigned char> sd(512);
   for (int attempt = 0; attempt < 4; ++attempt) {
     DWORD need = 0;
@@ -220,10 +220,12 @@ enum class TMay { Yes, No, Unknown };
 // nothing is created there to find out: not without elevation in Program Files, never on a
 // write-protected medium.
 TMay MayWriteIn(const std::wstring& dir) {
-  const THandle h(CreateFileW(dir.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const THandle h(CreateFileW(dir.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   DWORD volumeFlags = 0;
-  if (h.Valid() && GetVolumeInformationByHandleW(h.Get(), nullptr, 0, nullptr, nullptr, &volumeFlags, nullptr, 0) &&
+  if (h.Valid() &&
+      GetVolumeInformationByHandleW(h.Get(), nullptr, 0, nullptr, nullptr, &volumeFlags, nullptr, 0) &&
       (volumeFlags & FILE_READ_ONLY_VOLUME) != 0)
     return TMay::No;
   std::vector<unsigned char> sd = SecurityOf(dir);
@@ -234,7 +236,8 @@ TMay MayWriteIn(const std::wstring& dir) {
     PRIVILEGE_SET privileges{};
     DWORD privilegesSize = sizeof privileges, granted = 0;
     BOOL allowed = FALSE;
-    if (AccessCheck(sd.data(), token, FILE_ADD_FILE, &mapping, &privileges, &privilegesSize, &granted, &allowed))
+    if (AccessCheck(sd.data(), token, FILE_ADD_FILE, &mapping, &privileges, &privilegesSize, &granted,
+                    &allowed))
       may = allowed ? TMay::Yes : TMay::No;
   }
   if (token) CloseHandle(token);
@@ -370,8 +373,9 @@ TFileContents ReadUserCopy(const std::string& copy) {
   if (folder == TOwnFolder::Missing) result.Status = TFileContents::Missing;
   if (folder != TOwnFolder::Yes) return result;
   // The file itself is opened, not what a link in its place points at.
-  const THandle h(CreateFileW(full.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  const THandle h(CreateFileW(full.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!h.Valid()) {
     if (IsMissing(GetLastError())) result.Status = TFileContents::Missing;
     return result;
