@@ -56,7 +56,7 @@ fi
 # The INI layer's fuzzer, in a clang tree of its own; -V shows how many inputs it ran.
 if CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON >/dev/null && cmake --build build-fuzz -j"$jobs" &&
   ctest --test-dir build-fuzz --output-on-failure -V >build-fuzz/ctest.log 2>&1; then
-  grep -E '^[0-9]+: (Done|stat::number)|tests passed' build-fuzz/ctest.log
+  grep -E '^[0-9]+: (#[0-9]+ +DONE|Done|stat::number|stat::average)|tests passed' build-fuzz/ctest.log
 else
   cat build-fuzz/ctest.log 2>/dev/null
   failed=1

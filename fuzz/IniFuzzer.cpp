@@ -18,6 +18,7 @@
 #include "IniFiles.h"
 #include "PrivateProfile.h"
 #include "ProfileEncoding.h"
+#include "SafeFile.h"
 
 namespace {
 
@@ -29,8 +30,11 @@ void Check(bool ok, const char* what) {
   std::abort();
 }
 
-// A file of our own for the whole run, on tmpfs when there is one: every write fsyncs.
+// A file of our own for the whole run, on tmpfs when there is one, saved without flushes to disk: the
+// file goes at the end, and the saves' other steps are the same.
 const std::string& FilePath() {
+  static const bool unflushed = (vcl::SetSavesFlushed(false), true);
+  (void)unflushed;
   // Never destroyed, so the exit handler that removes the directory can still name it.
   static const std::string* const dir = [] {
     std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";

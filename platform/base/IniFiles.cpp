@@ -63,7 +63,7 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& ident, bo
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
   if (!WritePrivateProfileStringA(section, ident, value, fileName_))
-    throw EIniFileException("Unable to write to " + fileName_);
+    throw EIniFileException("Unable to write to " + ProfileWritePath(fileName_));
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {

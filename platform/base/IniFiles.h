@@ -8,7 +8,8 @@
 
 namespace vcl {
 
-// Raised when a write cannot be carried out; the message is "Unable to write to <path>".
+// Raised when a write cannot be carried out; the message is "Unable to write to <path>", the path of the
+// file that could not be written (the user's own copy where one stands in for the file).
 class EIniFileException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

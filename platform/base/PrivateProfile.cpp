@@ -63,4 +63,9 @@ bool WritePrivateProfileStringA(const std::string& section, const std::string& k
   });
 }
 
+std::string ProfileWritePath(const std::string& fileName) {
+  const TUserCopy copy = UserCopyOf(fileName);
+  return copy.Due && !copy.Path.empty() ? copy.Path : fileName;
+}
+
 }  // namespace vcl

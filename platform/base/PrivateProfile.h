@@ -21,4 +21,8 @@ std::string GetPrivateProfileStringA(const std::string& section, const std::stri
 bool WritePrivateProfileStringA(const std::string& section, const std::string& key, const std::string& value,
                                 const std::string& fileName);
 
+// The file that a write to fileName changes: the user's own copy where one stands in for fileName (where
+// there is nowhere for the copy, fileName itself).
+std::string ProfileWritePath(const std::string& fileName);
+
 }  // namespace vcl

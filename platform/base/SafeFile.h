@@ -13,17 +13,27 @@ struct TFileContents {
 };
 
 // Reads the regular file at path (UTF-8). Missing when nothing is there; Failed for any other error or
-// when the path is not a regular file (a directory, a FIFO: never blocks on one).
+// when the path is not a regular file (a directory, a FIFO: never blocks on one). In a folder that others
+// may have put files in (POSIX: neither the user's own nor root's alone), no link is followed and only a
+// file of the user's or root's with a single name is read.
 TFileContents ReadWholeFile(const std::string& path);
 
-// Replaces the file that path names, after following its symbolic links, with edit(its contents, Missing
-// when there is no file yet): the new bytes go to a temporary file in the same directory, are flushed to disk
-// and take the old file's place in one step, so a crash at any moment leaves the old file or the new one.
+// Replaces the file that path names with edit(its contents, Missing when there is no file yet): the new
+// bytes go to a temporary file in the same directory, are flushed to disk and take the old file's place in
+// one step, so a crash at any moment leaves the old file or the new one. A symbolic link is followed by
+// the system itself (its rules on links planted by others apply), and only in a folder of the user's own
+// or root's; elsewhere the file must be the user's own, with a single name. Every save of a file in the
+// folder holds one lock from its read to its replacement, so copies of the program saving at once never
+// undo each other's finished saves; one that cannot have it within a few seconds fails.
 // The new file keeps the old one's mode and, where the system allows, owner and group (POSIX), or its
 // attributes (Windows). False, with nothing changed, when the old file cannot be read, when the user
 // could not open it for writing (on Windows: it is read-only), or when any step fails. Creates no
 // directory. Temporaries that killed saves left behind are removed, never one of a running save.
 using TEdit = std::function<std::string(const TFileContents& old)>;  // old is Ok or Missing
 bool RewriteWholeFile(const std::string& path, const TEdit& edit);
+
+// Whether saves flush their files to disk (the default). Only a program whose files are thrown away,
+// such as the fuzzer on tmpfs, turns it off.
+void SetSavesFlushed(bool flushed);
 
 }  // namespace vcl

@@ -47,6 +47,10 @@ class TFd {
   int fd_;
 };
 
+bool gFlushed = true;  // SetSavesFlushed
+
+bool Sync(int fd) { return !gFlushed || ::fsync(fd) == 0; }
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -87,26 +91,6 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-// The path that a chain of symbolic links starting at path ends in (relative links resolved against the
-// link's directory); the path itself when it is no link. Empty when the chain loops or is too long.
-std::string ResolveSymlinks(const std::string& path) {
-  std::string current = path;
-  for (int hop = 0; hop < 40; ++hop) {  // Linux's own limit on links followed in one lookup
-    struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    std::string target(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return {};
-    target.resize(static_cast<std::size_t>(n));
-    if (target.front() == '/') {
-      current = target;
-    } else {
-      current = DirectoryOf(current).append(1, '/').append(target);
-    }
-  }
-  return {};
 }
 
 mode_t DefaultMode() {
@@ -203,9 +187,69 @@ void RemoveLeftovers(int dir, const std::string& prefix) {
   ::closedir(scan);
 }
 
-// Replaces name in dir with edit(its contents); a new file gets newMode. No link is followed.
-bool RewriteIn(int dir, const std::string& name, const TEdit& edit, mode_t newMode) {
+// How long a save waits for another copy's save of a file in the same folder before it fails.
+constexpr int kLockMilliseconds = 3000;
+
+// Holds the folder's lock, which every save of a file in it takes across its read, edit and rename, so
+// that no save replaces the file from a read older than another copy's finished save. The lock is the
+// folder's own flock: nothing is created for it, and it goes with the process.
+class TFolderLock {
+ public:
+  explicit TFolderLock(int dir) : dir_(dir) {}
+  ~TFolderLock() {
+    if (held_) ::flock(dir_, LOCK_UN);
+  }
+  TFolderLock(const TFolderLock&) = delete;
+  TFolderLock& operator=(const TFolderLock&) = delete;
+
+  // False when another save holds it for longer than kLockMilliseconds. A folder opened only by path
+  // (one the user may write but not list) or a file system without locks goes unlocked.
+  bool Take() {
+    for (int waited = 0;;) {
+      if (::flock(dir_, LOCK_EX | LOCK_NB) == 0) return held_ = true;
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) return true;
+      if (waited >= kLockMilliseconds) return false;
+      const int step = waited < 20 ? 1 : 10;
+      const timespec pause{0, step * 1'000'000L};
+      ::nanosleep(&pause, nullptr);
+      waited += step;
+    }
+  }
+
+ private:
+  int dir_;
+  bool held_ = false;
+};
+
+// A folder whose entries only the user or root can have made: the user's own, or root's that nobody else
+// may write. Elsewhere anyone may have planted a link or a file.
+bool TrustedFolder(const struct stat& st) {
+  return S_ISDIR(st.st_mode) &&
+         (st.st_uid == ::geteuid() || (st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0));
+}
+bool TrustedFolder(int dir) {
+  struct stat st {};
+  return ::fstat(dir, &st) == 0 && TrustedFolder(st);
+}
+
+// Whether a file met in a folder that is not trusted may be used: one of the user's own (or, to read,
+// root's) with no other name that could be another file of the user's.
+bool SafeInForeignFolder(const struct stat& st, bool toWrite) {
+  return (st.st_uid == ::geteuid() || (!toWrite && st.st_uid == 0)) && st.st_nlink == 1;
+}
+
+struct TRewriteRules {
+  mode_t newMode;            // of a new file
+  bool fixedMode = false;    // the file is always written newMode
+  bool ownFileOnly = false;  // the old file must be the user's, with a single link
+};
+
+// Replaces name in dir with edit(its contents), under the folder's lock. No link is followed.
+bool RewriteIn(int dir, const std::string& name, const TEdit& edit, const TRewriteRules& rules) {
   if (name.empty() || name == "." || name == "..") return false;
+  TFolderLock lock(dir);
+  if (!lock.Take()) return false;
   TFileContents old;
   struct stat oldStat {};
   {
@@ -214,6 +258,7 @@ bool RewriteIn(int dir, const std::string& name, const TEdit& edit, mode_t newMo
       // A file that cannot be read is not replaced: its contents would be lost.
       ReadOpenFile(in.Get(), old);
       if (old.Status != TFileContents::Ok || ::fstat(in.Get(), &oldStat) != 0) return false;
+      if (rules.ownFileOnly && !SafeInForeignFolder(oldStat, true)) return false;
       // The rename needs only the directory; the platform refuses a file that the user could not open for
       // writing (root can open any).
       if (::faccessat(dir, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return false;
@@ -227,15 +272,14 @@ bool RewriteIn(int dir, const std::string& name, const TEdit& edit, mode_t newMo
   const std::string bytes = edit(old);
 
   const std::string prefix = TempPrefix<char>(name);
-  const mode_t mode = existed ? oldStat.st_mode & 07777 : newMode;
+  const mode_t mode = existed && !rules.fixedMode ? oldStat.st_mode & 07777 : rules.newMode;
   TTemp temp;
   for (bool unnamed : {true, false}) {
     temp = CreateTemp(dir, prefix, unnamed);
     if (!temp.Fd.Valid()) return false;
     if (existed) KeepOwner(temp.Fd.Get(), oldStat);
     // fchmod after fchown, which clears the set-user-ID and set-group-ID bits.
-    if (!WriteAll(temp.Fd.Get(), bytes) || ::fchmod(temp.Fd.Get(), mode) != 0 ||
-        ::fsync(temp.Fd.Get()) != 0) {
+    if (!WriteAll(temp.Fd.Get(), bytes) || ::fchmod(temp.Fd.Get(), mode) != 0 || !Sync(temp.Fd.Get())) {
       if (!temp.Name.empty()) ::unlinkat(dir, temp.Name.c_str(), 0);
       return false;
     }
@@ -248,7 +292,7 @@ bool RewriteIn(int dir, const std::string& name, const TEdit& edit, mode_t newMo
   }
   temp.Fd.Close();  // the lock goes only now that the temporary's name is gone
   // Makes the rename itself durable; a failure here cannot undo the replacement, so it is not reported.
-  ::fsync(dir);
+  Sync(dir);
   RemoveLeftovers(dir, prefix);
   return true;
 }
@@ -256,6 +300,26 @@ bool RewriteIn(int dir, const std::string& name, const TEdit& edit, mode_t newMo
 std::string BaseName(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The folder that path names a file in, for reading its entries (or, where the user may not list it,
+// by path only); invalid with errno set when there is none.
+TFd OpenFolderOf(const std::string& path) {
+  const std::string folder = DirectoryOf(path);
+  TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid() && errno == EACCES) dir = TFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return dir;
+}
+
+// The path of the file that fd, opened through links, is: the kernel's own record of it. Empty when
+// there is none (no /proc, or a file that has lost its name).
+std::string OpenedPath(int fd) {
+  std::string target(PATH_MAX, '\0');
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(self.c_str(), target.data(), target.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= target.size() || target[0] != '/') return {};
+  target.resize(static_cast<std::size_t>(n));
+  return target.ends_with(" (deleted)") ? std::string() : target;
 }
 
 // The user's configuration folder: $XDG_CONFIG_HOME when it is absolute, else ~/.config; empty when
@@ -307,60 +371,102 @@ bool OwnFolder(int dir) {
   return ::fstat(dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-// Makes folder and the missing folders above it, each 0700, as the configuration folders are.
+// Makes folder and the missing folders above it, each 0700, as the configuration folders are; only in a
+// folder of the user's own or root's, never in one that another user may have made for the purpose.
 bool MakeFolders(const std::string& folder) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   if (errno != ENOENT || folder.empty() || folder == "/") return false;
-  if (!MakeFolders(DirectoryOf(folder))) return false;
+  const std::string parent = DirectoryOf(folder);
+  if (!MakeFolders(parent)) return false;
+  if (::stat(parent.c_str(), &st) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0)) return false;
   return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 }  // namespace
 
+void SetSavesFlushed(bool flushed) { gFlushed = flushed; }
+
 TFileContents ReadWholeFile(const std::string& path) {
   TFileContents result;
-  const TFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  // The folder by its path: only another user who may write its parent could swap it in between, and
+  // such a parent is the user's or root's once the folder is.
+  struct stat folder {};
+  if (::stat(DirectoryOf(path).c_str(), &folder) != 0) {
+    if (errno == ENOENT) result.Status = TFileContents::Missing;
+    return result;
+  }
+  const bool trusted = TrustedFolder(folder);
+  // In a trusted folder links are followed, by the kernel and under its rules; elsewhere none is.
+  const TFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (trusted ? 0 : O_NOFOLLOW)));
   if (!fd.Valid()) {
     result.Status = errno == ENOENT ? TFileContents::Missing : TFileContents::Failed;
     return result;
   }
+  struct stat st {};
+  if (!trusted && (::fstat(fd.Get(), &st) != 0 || !SafeInForeignFolder(st, false))) return result;
   ReadOpenFile(fd.Get(), result);
   return result;
 }
 
 bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
-  const std::string target = ResolveSymlinks(path);
-  if (target.empty() || target.back() == '/') return false;
+  const std::string name = BaseName(path);
+  if (name.empty()) return false;
   // Everything works on short names relative to the directory, so a path that is near the limit itself
   // still leaves room for the temporary's longer name.
-  TFd dir(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.Valid() && errno == EACCES)  // a directory the user may write but not list
-    dir = TFd(::open(DirectoryOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  TFd dir = OpenFolderOf(path);
   if (!dir.Valid()) return false;
-  return RewriteIn(dir.Get(), BaseName(target), edit, DefaultMode());
+  if (!TrustedFolder(dir.Get())) return RewriteIn(dir.Get(), name, edit, {DefaultMode(), false, true});
+  struct stat st {};
+  if (::fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+    return RewriteIn(dir.Get(), name, edit, {DefaultMode()});
+
+  // A link: the kernel opens what it leads to, under its own rules (fs.protected_symlinks), and says
+  // where that is; a dangling link's target is created that way.
+  bool created = false;
+  TFd target(::open(path.c_str(), O_PATH | O_CLOEXEC));
+  if (!target.Valid() && errno == ENOENT) {
+    target = TFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, DefaultMode()));
+    created = target.Valid();
+  }
+  if (!target.Valid()) return false;
+  const std::string final = OpenedPath(target.Get());
+  bool done = false;
+  if (!final.empty() && !BaseName(final).empty()) {
+    const TFd finalDir = OpenFolderOf(final);
+    struct stat opened {
+    }, named{};
+    // The name must still be the file that was opened.
+    if (finalDir.Valid() && ::fstat(target.Get(), &opened) == 0 &&
+        ::fstatat(finalDir.Get(), BaseName(final).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+      const TFileContents none{TFileContents::Missing, {}};
+      const TEdit fromNothing = [&](const TFileContents&) { return edit(none); };
+      done = RewriteIn(finalDir.Get(), BaseName(final), created ? fromNothing : edit,
+                       {DefaultMode(), false, !TrustedFolder(finalDir.Get())});
+    }
+  }
+  if (!done && created && !final.empty()) ::unlink(final.c_str());
+  return done;
 }
 
 TUserCopy FindUserCopy(const std::string& path, const std::string& systemFolder) {
   TUserCopy copy;
   copy.Seed = path;
   struct stat st {};
-  const std::string dir = DirectoryOf(path);
-  if (::stat(dir.c_str(), &st) != 0) return copy;
-  const std::string config = ConfigHome(), name = BaseName(path);
-  const auto copyPath = [&] {
-    return config.empty() || name.empty() ? "" : config + "/" + kUserCopyFolder + "/" + name;
-  };
+  if (::stat(DirectoryOf(path).c_str(), &st) != 0) return copy;
+  const std::string name = BaseName(path);
   if (IsSystemFolder(st, systemFolder)) {
     copy.Due = true;
-    copy.Path = copyPath();
+    copy.Path = UserCopyLocation(name);
     copy.Seed = AdministratorsFile(name);
     return copy;
   }
-  // A folder of the user's own that is read-only stays an error, as does one the user may write.
-  if (st.st_uid == ::geteuid() || ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0) return copy;
+  // A folder of another user's, whether this one may write it or not: there, anyone may have planted
+  // links or files. A folder of the user's own that is read-only stays an error.
+  if (st.st_uid == ::geteuid()) return copy;
   copy.Due = true;
-  copy.Path = copyPath();
+  copy.Path = UserCopyLocation(name);
   return copy;
 }
 
@@ -370,6 +476,12 @@ TUserCopy FindUserCopy(const std::string& path) {
 #else
   return FindUserCopy(path, "");
 #endif
+}
+
+std::string UserCopyLocation(const std::string& name) {
+  const std::string config = ConfigHome();
+  if (config.empty() || name.empty()) return {};
+  return config + "/" + kUserCopyFolder + "/" + name;
 }
 
 TFileContents ReadUserCopy(const std::string& copy) {
@@ -386,6 +498,9 @@ TFileContents ReadUserCopy(const std::string& copy) {
     if (errno == ENOENT) result.Status = TFileContents::Missing;
     return result;
   }
+  // Another user's file, or a second name of one, is no copy of this user's look.
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0 || st.st_uid != ::geteuid() || st.st_nlink != 1) return result;
   ReadOpenFile(fd.Get(), result);
   return result;
 }
@@ -395,7 +510,7 @@ bool RewriteUserCopy(const std::string& copy, const TEdit& edit) {
   if (!MakeFolders(folder)) return false;
   const TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.Valid() || !OwnFolder(dir.Get())) return false;
-  return RewriteIn(dir.Get(), BaseName(copy), edit, 0600);
+  return RewriteIn(dir.Get(), BaseName(copy), edit, {0600, true, true});
 }
 
 }  // namespace vcl

@@ -16,6 +16,13 @@
 namespace vcl {
 namespace {
 
+bool gFlushed = true;  // SetSavesFlushed
+
+// How long a save waits for another copy's save of the same file before it fails, and how long it keeps
+// trying to replace a file that another process (a reader, an indexer, an antivirus) has open.
+constexpr ULONGLONG kLockMilliseconds = 3000;
+constexpr ULONGLONG kReplaceMilliseconds = 1000;
+
 class THandle {
  public:
   explicit THandle(HANDLE h) : h_(h) {}
@@ -136,21 +143,30 @@ ULONGLONG SecondsSince(const FILETIME& then) {
   return now > at ? (now - at) / 10'000'000 : 0;
 }
 
-// Removes the temporaries of this file that killed saves left behind. A running save holds its temporary
-// open without delete sharing until it closes it just before its rename, and a temporary written within
-// the last minute is left alone for that moment.
+// Takes the lock of a byte of h; false when another process holds it.
+bool TryLock(HANDLE h) {
+  OVERLAPPED at{};
+  return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+}
+
+// Removes the temporaries of this file that saves killed before their rename left behind. A running save
+// has its temporary open, from its creation until it has become the file, without sharing it for writing:
+// a temporary that can be opened for writing belongs to no running save.
 void RemoveLeftovers(const std::wstring& dir, const std::wstring& prefix) {
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW((dir + L"\\" + prefix + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
-    // A running save closes its temporary just before its rename, whatever it holds, so any young one may
-    // be in that moment; one that is open fails to be deleted.
-    if (!IsTempName<wchar_t>(found.cFileName, prefix) ||
-        !IsLeftover(false, true, SecondsSince(found.ftLastWriteTime)))
-      continue;
-    DeleteFileW((dir + L"\\" + found.cFileName).c_str());
+    if (!IsTempName<wchar_t>(found.cFileName, prefix)) continue;
+    const THandle h(CreateFileW((dir + L"\\" + found.cFileName).c_str(), GENERIC_WRITE | DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const bool held = !h.Valid() && GetLastError() == ERROR_SHARING_VIOLATION;
+    // Held from the moment it exists, so no young temporary needs sparing.
+    if (!h.Valid() || !IsLeftover(held, false, SecondsSince(found.ftLastWriteTime))) continue;
+    FILE_DISPOSITION_INFO dispose{TRUE};
+    SetFileInformationByHandle(h.Get(), FileDispositionInfo, &dispose, sizeof dispose);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
@@ -276,7 +292,52 @@ TOwnFolder CheckOwnFolder(const std::wstring& folder) {
   return own ? TOwnFolder::Yes : TOwnFolder::No;
 }
 
+// The lock that every save of a file holds from its read to its replacement, so that copies of the
+// program saving at once never undo each other's finished saves: a byte of a lock file beside it that
+// goes when its last user closes it, so none is left behind, not even by a killed save.
+class TSaveLock {
+ public:
+  // False when another save holds it for longer than kLockMilliseconds, or the lock file cannot be made.
+  bool Take(const std::wstring& dir, const std::wstring& name) {
+    const std::wstring path = dir + L"\\" + TempPrefix<wchar_t>(name) + L"lock";
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+      if (!h_.Valid())
+        h_.Reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                             nullptr));
+      if (h_.Valid() && TryLock(h_.Get())) return true;
+      // Refused while its last user is closing it (delete pending): the next attempt makes a new one.
+      if (!h_.Valid() && GetLastError() != ERROR_ACCESS_DENIED && GetLastError() != ERROR_SHARING_VIOLATION)
+        return false;
+      if (GetTickCount64() - start >= kLockMilliseconds) return false;
+      Sleep(GetTickCount64() - start < 20 ? 1 : 10);
+    }
+  }
+
+ private:
+  THandle h_{INVALID_HANDLE_VALUE};  // the lock goes when it closes
+};
+
+// Replaces target with temp, trying again for a while when another process has target open: another
+// copy of the program reading it, an indexer or an antivirus.
+bool Replace(const std::wstring& temp, const std::wstring& target) {
+  const DWORD flags = MOVEFILE_REPLACE_EXISTING | (gFlushed ? MOVEFILE_WRITE_THROUGH : 0);
+  const ULONGLONG start = GetTickCount64();
+  while (!MoveFileExW(temp.c_str(), target.c_str(), flags)) {
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+        GetTickCount64() - start >= kReplaceMilliseconds)
+      return false;
+    Sleep(5);
+  }
+  return true;
+}
+
 }  // namespace
+
+void SetSavesFlushed(bool flushed) { gFlushed = flushed; }
 
 TFileContents ReadWholeFile(const std::string& path) {
   TFileContents result;
@@ -301,6 +362,8 @@ bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
   if (slash == std::wstring::npos || slash + 1 == target.size()) return false;
   const std::wstring dir = target.substr(0, slash), name = target.substr(slash + 1);
 
+  TSaveLock lock;
+  if (!lock.Take(dir, name)) return false;
   TFileContents old;
   DWORD oldAttributes = 0;
   const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -328,19 +391,21 @@ bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
   THandle out(INVALID_HANDLE_VALUE);
   for (int attempt = 0; attempt < 100 && !out.Valid(); ++attempt) {
     temp = dir + L"\\" + RandomTempName(prefix);
-    // No delete sharing: while it is open, another save's clean-up cannot remove it.
-    out.Reset(CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                          oldAttributes ? oldAttributes : FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Open until it has become the file, unshared for writing, so no other save's clean-up takes it for a
+    // leftover; delete sharing lets the rename below move it while it is open.
+    out.Reset(CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                          CREATE_NEW, oldAttributes ? oldAttributes : FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.Valid() && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
       return false;
   }
   if (!out.Valid()) return false;
-  const bool written = WriteAll(out.Get(), bytes) && FlushFileBuffers(out.Get());
-  if (!out.Close() || !written ||
-      !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const bool written = WriteAll(out.Get(), bytes) && (!gFlushed || FlushFileBuffers(out.Get()));
+  if (!written || !Replace(temp, target)) {
+    out.Close();
     DeleteFileW(temp.c_str());
     return false;
   }
+  out.Close();
   RemoveLeftovers(dir, prefix);
   return true;
 }
@@ -351,17 +416,24 @@ TUserCopy FindUserCopy(const std::string& path) {
   const std::wstring full = LongPath(path);
   const auto slash = full.rfind(L'\\');
   if (full.empty() || slash == std::wstring::npos || slash + 1 == full.size()) return copy;
-  const std::wstring dir = full.substr(0, slash), name = full.substr(slash + 1);
+  const std::wstring dir = full.substr(0, slash);
   // A missing folder stays the error it is; so does a folder that cannot be asked about.
   const DWORD attributes = GetFileAttributesW(dir.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
       MayWriteIn(dir) != TMay::No)
     return copy;
   copy.Due = true;
-  const std::wstring local = LocalAppData();
-  std::string utf8;
-  if (!local.empty() && Narrow(local + L"\\Zormi\\" + name, utf8)) copy.Path = utf8;
+  copy.Path = UserCopyLocation(path.substr(path.find_last_of("\\/") + 1));
   return copy;
+}
+
+std::string UserCopyLocation(const std::string& name) {
+  const std::wstring local = LocalAppData();
+  std::wstring wide;
+  std::string utf8;
+  if (local.empty() || name.empty() || !Widen(name, wide) || !Narrow(local + L"\\Zormi\\" + wide, utf8))
+    return {};
+  return utf8;
 }
 
 TFileContents ReadUserCopy(const std::string& copy) {

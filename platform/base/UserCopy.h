@@ -13,18 +13,18 @@
 namespace vcl {
 
 struct TUserCopy {
-  bool Due = false;  // the copy stands in for the file
+  bool Due = false;  // the copy stands in for path
   std::string Path;  // where the copy lives (it may not exist yet); empty when there is nowhere
   // What reads see while there is no copy, and what the copy's first save starts from, so that lines the
   // program does not write survive: the file itself, or a system install's administrator's defaults.
   // Empty when there is nothing (the defaults).
   std::string Seed;
 };
-// POSIX: $XDG_CONFIG_HOME/zormi/<name of path> ($HOME/.config when the variable is unset or relative),
-// for a folder of another user that the user may not write, or for every user of a system install;
-// Windows: <the user's local application data>\Zormi\<name of path>, for a folder that the user may
-// not write. Decided at the first call for path and kept for the run, so that every key of one save
-// goes to the same file whatever happens to the folder meanwhile.
+// Due, on POSIX, for a file in a folder of another user, whether this one may write it (others may have
+// planted links or files there) or not, and for every user of a system install; on Windows, in a folder
+// that the user may not write, judged by its access list and its medium (nothing is made there to find
+// out). Path from UserCopyLocation. Decided at the first call for path and kept for the run, so that
+// every key of one save goes to the same file whatever happens to the folder meanwhile.
 TUserCopy UserCopyOf(const std::string& path);
 // The decision itself, made afresh.
 TUserCopy FindUserCopy(const std::string& path);
@@ -35,11 +35,17 @@ TUserCopy FindUserCopy(const std::string& path);
 // is none) where that file exists.
 TUserCopy FindUserCopy(const std::string& path, const std::string& systemFolder);
 #endif
+// Where the copy of a file called name lives. POSIX: $XDG_CONFIG_HOME/zormi/<name> ($HOME/.config when the
+// variable is unset or relative); Windows: <the user's local application data folder, as the shell
+// knows it>\Zormi\<name> (the LOCALAPPDATA variable is not asked). Empty when there is nowhere.
+std::string UserCopyLocation(const std::string& name);
 // The copy's contents, as ReadWholeFile; no link is followed, and a folder that is not the user's own
-// (or, on Windows, one that is a link or junction) gives Failed.
+// (on Windows also one that is a link or junction), a file of another user's or one with more than one
+// name gives Failed.
 TFileContents ReadUserCopy(const std::string& copy);
-// RewriteWholeFile for the copy: its missing folders made (0700 on POSIX), a new file 0600, no link
-// followed, a folder that is not the user's own refused.
+// RewriteWholeFile for the copy: its missing folders made (0700) under folders of the user's own or
+// root's, the file always 0600, no link followed, a folder that is not the user's own (or on Windows a
+// link or junction) and an old copy that ReadUserCopy refuses refused.
 bool RewriteUserCopy(const std::string& copy, const TEdit& edit);
 
 }  // namespace vcl

@@ -188,18 +188,14 @@ HWND CreateFormWindow(TForm& form, DWORD style) {
                          CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), &form);
 }
 
-// How the program was started asks the main window to be shown; a fixed-size window is never
-// maximised, since nothing would paint the area beyond its client size.
-int FirstShowCommand(bool fixedSize) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  GetStartupInfoW(&startup);
+}  // namespace
+
+int FirstShowCommand(const STARTUPINFOW& startup, bool fixedSize) {
+  // Nothing would paint a maximised fixed-size window beyond its client size.
   if (fixedSize && (startup.dwFlags & STARTF_USESHOWWINDOW) && startup.wShowWindow == SW_SHOWMAXIMIZED)
     return SW_SHOWNORMAL;
   return SW_SHOWDEFAULT;
 }
-
-}  // namespace
 
 const wchar_t* FormClassName() {
   static const ATOM atom = [] {
@@ -308,8 +304,14 @@ void TForm::ShowWindow(bool first) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // The main form's first show follows how the program was started (a shortcut set to minimised).
-  const bool startUp = first && Application->MainForm() == this;
-  ::ShowWindow(window, startUp ? FirstShowCommand(impl_->Border.FixedSize) : SW_SHOW);
+  int command = SW_SHOW;
+  if (first && Application->MainForm() == this) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    command = FirstShowCommand(startup, impl_->Border.FixedSize);
+  }
+  ::ShowWindow(window, command);
   UpdateWindow(window);
 }
 

@@ -90,6 +90,10 @@ HMENU NativeMenu(TPopupMenu& menu);
 // The item behind a command id of that menu, or nullptr.
 TMenuItem* MenuCommand(TPopupMenu& menu, UINT id);
 
+// The main form's first show for how the program was started: the start's own (SW_SHOWDEFAULT), but
+// never maximised for a fixed-size window.
+int FirstShowCommand(const STARTUPINFOW& startup, bool fixedSize);
+
 // The form class's window class, registered on first use.
 const wchar_t* FormClassName();
 

@@ -9,16 +9,17 @@
 
 namespace vcl::testing {
 
-constexpr uid_t kUser = 4242;  // a user, and a group, that no file of the system belongs to
+constexpr uid_t kUser = 4242;       // a user, and a group, that no file of the system belongs to
+constexpr uid_t kOtherUser = 4343;  // a second such user, for what one user can do to another
 
-// The exit status of body run in a child process as kUser (group kUser, no other groups): 0 when it
+// The exit status of body run in a child process as user (group user, no other groups): 0 when it
 // returns true, 1 when false, 2 when the change of user failed, -1 when the child was killed.
-inline int RunAsUser(const std::function<bool()>& body) {
+inline int RunAsUser(const std::function<bool()>& body, uid_t user = kUser) {
   const pid_t child = ::fork();
   if (child == 0) {
-    const gid_t groups[] = {kUser};
-    const bool dropped = ::setgroups(1, groups) == 0 && ::setresgid(kUser, kUser, kUser) == 0 &&
-                         ::setresuid(kUser, kUser, kUser) == 0;
+    const gid_t groups[] = {user};
+    const bool dropped = ::setgroups(1, groups) == 0 && ::setresgid(user, user, user) == 0 &&
+                         ::setresuid(user, user, user) == 0;
     ::_exit(!dropped ? 2 : body() ? 0 : 1);
   }
   int status = 0;

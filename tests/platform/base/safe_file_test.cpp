@@ -5,7 +5,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "OtherUser.h"
 #include "PrivateProfile.h"
@@ -213,6 +216,30 @@ TEST(SafeFile, RemovesTheTemporariesOfKilledSavesOnly) {
   ::close(locked);
   EXPECT_EQ(dir.Entries(), kept);
   EXPECT_EQ(ReadBytes(path), "[Font]\nSize=14\r\n");
+}
+
+// Another copy's save holds the folder's lock from its read to its rename: a save waits for it, and fails,
+// changing nothing, when it is never freed.
+TEST(SafeFile, ASaveWaitsForTheLockOfAnotherAndFailsWhenItStaysTaken) {
+  TempDir dir;
+  const std::string path = dir.File("Zormi.ini");
+  WriteBytes(path, "[Font]\r\nSize=8\r\n");
+  const int other = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  std::atomic<bool> freed = false;
+  std::thread saveEnds([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    freed = true;
+    ::flock(other, LOCK_UN);
+  });
+  EXPECT_TRUE(vcl::WritePrivateProfileStringA("Font", "Size", "14", path));
+  EXPECT_TRUE(freed);
+  saveEnds.join();
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  EXPECT_FALSE(vcl::WritePrivateProfileStringA("Font", "Size", "15", path));
+  ::close(other);
+  EXPECT_EQ(ReadBytes(path), "[Font]\r\nSize=14\r\n");
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{"Zormi.ini"});
 }
 
 // Every path of a directory 4078 to 4085 characters long leaves room for Zormi.ini but not for the

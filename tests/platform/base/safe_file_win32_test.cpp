@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 #include "PrivateProfile.h"
 #include "TempDir.h"
@@ -44,17 +47,37 @@ TEST(SafeFileWin32, FailsWithoutCreatingAnything) {
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Zormi.ini", "file"}));
 }
 
-// A killed save's temporary goes with the next save once it is a minute old; one that is younger, or
-// still open in a running save, stays.
-TEST(SafeFileWin32, RemovesOnlyTheLeftoversOfKilledSaves) {
+// A killed save's temporary goes with the next save at once, however young; one that a running save has
+// open (without sharing it for writing, as a save does) stays.
+TEST(SafeFileWin32, RemovesTheTemporariesOfKilledSavesOnly) {
   TempDir dir;
   const std::string path = dir.File("Zormi.ini");
-  const auto make = [&](const char* name, bool old) {
-    const HANDLE h = CreateFileW(Wide(dir.File(name)).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  struct TLeftoverCase {
+    const char* name;
+    const char* bytes;
+    bool old;      // written an hour ago
+    bool running;  // still open in a save
+    bool kept;
+  };
+  // clang-format off
+  const TLeftoverCase cases[] = {
+      {".Zormi.ini.killed", "x", true,  false, false},
+      {".Zormi.ini.young0", "x", false, false, false},  // killed a moment ago
+      {".Zormi.ini.empty0", "",  false, false, false},  // killed as it began
+      {".Zormi.ini.runnin", "",  false, true,  true},
+      {".Zormi.ini.bak",    "x", true,  false, true},
+  };
+  // clang-format on
+  std::vector<HANDLE> running;
+  std::set<std::string> kept{"Zormi.ini"};
+  for (const TLeftoverCase& c : cases) {
+    const HANDLE h =
+        CreateFileW(Wide(dir.File(c.name)).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << c.name;
     DWORD written = 0;
-    WriteFile(h, "x", 1, &written, nullptr);
-    if (old) {
+    WriteFile(h, c.bytes, static_cast<DWORD>(std::strlen(c.bytes)), &written, nullptr);
+    if (c.old) {
       FILETIME ft{};
       GetSystemTimeAsFileTime(&ft);
       ULARGE_INTEGER t{};
@@ -65,16 +88,44 @@ TEST(SafeFileWin32, RemovesOnlyTheLeftoversOfKilledSaves) {
       ft.dwHighDateTime = t.HighPart;
       SetFileTime(h, nullptr, nullptr, &ft);
     }
-    return h;
-  };
-  CloseHandle(make(".Zormi.ini.killed", true));
-  CloseHandle(make(".Zormi.ini.young0", false));
-  CloseHandle(make(".Zormi.ini.bak", true));
-  const HANDLE running = make(".Zormi.ini.runnin", true);
+    if (c.running) {
+      running.push_back(h);
+    } else {
+      CloseHandle(h);
+    }
+    if (c.kept) kept.insert(c.name);
+  }
   EXPECT_TRUE(WritePrivateProfileStringA("Font", "Size", "14", path));
-  CloseHandle(running);
-  EXPECT_EQ(dir.Entries(),
-            (std::set<std::string>{"Zormi.ini", ".Zormi.ini.young0", ".Zormi.ini.bak", ".Zormi.ini.runnin"}));
+  for (HANDLE h : running) CloseHandle(h);
+  EXPECT_EQ(dir.Entries(), kept);
+  EXPECT_EQ(ReadBytes(path), "[Font]\r\nSize=14\r\n");
+}
+
+// Another process that has the file open (a reader, an indexer) holds a save up for a while, not for good.
+TEST(SafeFileWin32, FileHeldOpenBrieflyIsStillReplaced) {
+  TempDir dir;
+  const std::string path = dir.File("Zormi.ini");
+  for (const DWORD heldMs : {300u, 3000u}) {
+    WriteBytes(path, "[Font]\r\nSize=8\r\n");
+    const HANDLE reader =
+        CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    std::thread closer([&] {
+      Sleep(heldMs);
+      CloseHandle(reader);
+    });
+    const bool written = WritePrivateProfileStringA("Font", "Size", "14", path);
+    closer.join();
+    // Real Windows replaces a file open with delete sharing at once; Wine refuses while it is open.
+    if (heldMs < 1000) {
+      EXPECT_TRUE(written) << heldMs;
+      EXPECT_EQ(ReadBytes(path), "[Font]\r\nSize=14\r\n") << heldMs;
+    } else {
+      EXPECT_EQ(ReadBytes(path), written ? "[Font]\r\nSize=14\r\n" : "[Font]\r\nSize=8\r\n") << heldMs;
+    }
+    EXPECT_EQ(dir.Entries(), std::set<std::string>{"Zormi.ini"}) << heldMs;
+  }
 }
 
 TEST(SafeFileWin32, DeepFolderWithACyrillicName) {

@@ -139,10 +139,29 @@ TEST_F(UserCopy, BadPlacesForTheCopyFailTheWrite) {
     const char* xdg;
     const char* read;  // what the user reads at start
   };
-  const std::string foreign = dir_.File("foreign");
+  const std::string foreign = dir_.File("foreign"), open = dir_.File("open");
+  const std::string othersCopy = dir_.File("others-copy.ini");
   const TBadCase cases[] = {
       {"XdgIsAFile", [&] { WriteBytes(Home() + "/file", "x"); }, "file", "10"},
       {"XdgNotWritable", [&] { fs::create_directory(foreign); }, "foreign", "10"},
+      // Another user's folder that anyone may write: the user may make a folder in it, but must not.
+      {"XdgOfAnotherUserOpenToAll",
+       [&] {
+         fs::create_directory(open);
+         ::chown(open.c_str(), kOtherUser, kOtherUser);
+         ::chmod(open.c_str(), 0777);
+       },
+       "open", "10"},
+      // A second name of another user's copy, which is open to all: neither its look nor its mode is taken.
+      {"CopyIsAHardLinkToAnotherUsersCopy",
+       [&] {
+         WriteBytes(othersCopy, "[Font]\r\nSize=5\r\n");
+         ::chown(othersCopy.c_str(), kOtherUser, kOtherUser);
+         ::chmod(othersCopy.c_str(), 0666);
+         fs::create_directories(fs::path(Copy()).parent_path());
+         fs::create_hard_link(othersCopy, Copy());
+       },
+       nullptr, "<default>"},
       {"CopyIsADirectory", [&] { fs::create_directories(Copy()); }, nullptr, "<default>"},
       {"CopyIsALinkElsewhere",
        [&] {
@@ -163,7 +182,10 @@ TEST_F(UserCopy, BadPlacesForTheCopyFailTheWrite) {
     c.arrange();
     ::chown(Home().c_str(), kUser, kUser);
     if (fs::exists(Home() + "/.config")) ::chown((Home() + "/.config").c_str(), kUser, kUser);
-    const std::string xdg = c.xdg ? (std::string(c.xdg) == "foreign" ? foreign : Home() + "/" + c.xdg) : "";
+    const std::string xdg = !c.xdg                            ? ""
+                            : std::string(c.xdg) == "foreign" ? foreign
+                            : std::string(c.xdg) == "open"    ? open
+                                                              : Home() + "/" + c.xdg;
     EXPECT_EQ(AsUser(c.xdg ? xdg.c_str() : nullptr,
                      [&] {
                        CHILD_EXPECT(Read(Shared()) == c.read);
@@ -174,10 +196,99 @@ TEST_F(UserCopy, BadPlacesForTheCopyFailTheWrite) {
     EXPECT_EQ(ReadBytes(Shared()), kShared) << c.name;
     EXPECT_EQ(ReadBytes(Home() + "/elsewhere.ini"), "[Font]\r\nSize=3\r\n") << c.name;
     EXPECT_TRUE(!fs::exists(foreign) || fs::is_empty(foreign)) << c.name;
+    EXPECT_TRUE(!fs::exists(open) || fs::is_empty(open)) << c.name;
+    if (fs::exists(othersCopy)) {
+      EXPECT_EQ(ReadBytes(othersCopy), "[Font]\r\nSize=5\r\n") << c.name;
+      struct stat st {};
+      ASSERT_EQ(::stat(othersCopy.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0666u) << c.name;
+      EXPECT_EQ(st.st_uid, kOtherUser) << c.name;
+    }
   }
 }
 
-TEST_F(UserCopy, FullDiskRaisesTheErrorNamingTheSharedFile) {
+TEST_F(UserCopy, TheCopyIsAlwaysWritten0600) {
+  fs::create_directories(fs::path(Copy()).parent_path());
+  WriteBytes(Copy(), "[Font]\r\nSize=9\r\n");
+  ASSERT_EQ(::chmod(Copy().c_str(), 0644), 0);
+  for (const std::string& p : {Home() + "/.config", Home() + "/.config/zormi", Copy()})
+    ASSERT_EQ(::chown(p.c_str(), kUser, kUser), 0);
+  EXPECT_EQ(AsUser(nullptr,
+                   [&] {
+                     CHILD_EXPECT(Read(Shared()) == "9");
+                     return Write(Shared());
+                   }),
+            0);
+  EXPECT_EQ(ReadBytes(Copy()), "[Font]\r\nSize=14\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(Copy().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// The program in a folder that another user, or everyone, may write (a sticky world-writable folder):
+// whatever was planted there under the settings file's name is neither followed, nor read, nor written,
+// unless it is root's own file; the user's look goes to the user's own copy.
+TEST_F(UserCopy, NothingPlantedInAFolderOthersMayWriteIsUsed) {
+  const std::string bashrc = Home() + "/.bashrc", kBashrc = "alias ls='ls -F'\n";
+  const std::string pub = dir_.File("pub"), planted = pub + "/Zormi.ini";
+  struct TPlantedCase {
+    const char* name;
+    uid_t folderOwner;
+    std::function<void()> plant;  // as root, in pub/
+    const char* read;             // what the user reads before the first write
+    std::string copy;             // the copy after the writes
+  };
+  const std::string kFresh = "[Font]\r\nSize=14\r\nName=a;touch ~/PWNED #\r\n";
+  const TPlantedCase cases[] = {
+      {"LinkToThePlayersFile", kOtherUser,
+       [&] {
+         fs::create_symlink(bashrc, planted);
+         ::lchown(planted.c_str(), kOtherUser, kOtherUser);
+       },
+       "<default>", kFresh},
+      {"LinkInRootsOpenFolder", 0,
+       [&] {
+         fs::create_symlink(bashrc, planted);
+         ::lchown(planted.c_str(), kOtherUser, kOtherUser);
+       },
+       "<default>", kFresh},
+      {"AnotherUsersFile", kOtherUser,
+       [&] {
+         WriteBytes(planted, "[Font]\r\nSize=5\r\nName=a;touch ~/PWNED #\r\n");
+         ::chown(planted.c_str(), kOtherUser, kOtherUser);
+       },
+       "<default>", kFresh},
+      {"SecondNameOfThePlayersFile", 0, [&] { fs::create_hard_link(bashrc, planted); }, "<default>", kFresh},
+      {"RootsFile", kOtherUser, [&] { WriteBytes(planted, kShared); }, "10",
+       "; shipped by the administrator\r\n[Font]\r\nSize=14\r\nName=a;touch ~/PWNED #\r\n[Other]\r\nA=1\r\n"},
+  };
+  for (const TPlantedCase& c : cases) {
+    fs::remove_all(pub);
+    fs::remove_all(Home() + "/.config");
+    WriteBytes(bashrc, kBashrc);
+    ASSERT_EQ(::chown(bashrc.c_str(), kUser, kUser), 0);
+    fs::create_directory(pub);
+    ASSERT_EQ(::chown(pub.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(pub.c_str(), 01777), 0);
+    c.plant();
+    const std::string before = ReadBytes(planted);
+    EXPECT_EQ(AsUser(nullptr,
+                     [&] {
+                       CHILD_EXPECT(Read(planted) == c.read);
+                       CHILD_EXPECT(Write(planted));
+                       CHILD_EXPECT(WritePrivateProfileStringA("Font", "Name", "a;touch ~/PWNED #", planted));
+                       return Read(planted) == "14";
+                     }),
+              0)
+        << c.name;
+    EXPECT_EQ(ReadBytes(bashrc), kBashrc) << c.name;
+    EXPECT_EQ(ReadBytes(planted), before) << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(pub), fs::directory_iterator()), 1) << c.name;
+    EXPECT_EQ(ReadBytes(Copy()), c.copy) << c.name;
+  }
+}
+
+TEST_F(UserCopy, FullDiskRaisesTheErrorNamingTheCopy) {
   WriteBytes(Shared(), kShared + std::string(8000, ';') + "\r\n");
   EXPECT_EQ(AsUser(nullptr,
                    [&] {
@@ -188,7 +299,7 @@ TEST_F(UserCopy, FullDiskRaisesTheErrorNamingTheSharedFile) {
                      try {
                        ini.WriteInteger("Font", "Size", 14);
                      } catch (const EIniFileException& e) {
-                       return e.what() == "Unable to write to " + Shared();
+                       return e.what() == "Unable to write to " + Copy();
                      }
                      return false;
                    }),

@@ -7,7 +7,16 @@ set -uo pipefail
 here=$(dirname "$0")
 prefix_script=$here/../../../scripts/wine-prefix.sh
 bash "$prefix_script" start || exit 1
-"$@"
+# GoogleTest writes its report only at the end: a run that ends early with code 0 (the process
+# gone in the middle of a test) still fails.
+report=$(mktemp "${TMPDIR:-/tmp}/zormi-window-tests.XXXXXX")
+rm -f "$report"
+"$@" --gtest_output="xml:$(winepath -w "$report.xml" 2>/dev/null)"
 rc=$?
+if [ "$rc" -eq 0 ] && [ ! -s "$report.xml" ]; then
+  echo "The tests ended before their end: no report was written." >&2
+  rc=1
+fi
+rm -f "$report.xml"
 bash "$prefix_script" stop
 exit $rc

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -813,52 +813,27 @@ TEST_F(Win32Window, AltSpaceOpensTheSystemMenu) {
   EXPECT_TRUE(menu.Opened());
 }
 
-// The program started as a shortcut set to "Maximized" starts it: a fixed window shows normally.
-TEST_F(Win32Window, AStartRequestToMaximiseShowsTheFixedWindowNormally) {
-  std::string exe = ZORMI_EXE;
-  if (exe.front() == '/') {
-    exe = "Z:" + exe;
-    std::replace(exe.begin(), exe.end(), '/', '\\');
+// How the program was started picks its first show, but a fixed-size window is never maximised.
+// (Wine does not apply the start's show state to SW_SHOWDEFAULT, so the rule is checked by itself.)
+TEST(FirstShow, AStartRequestToMaximiseShowsAFixedWindowNormally) {
+  const struct {
+    DWORD flags;
+    WORD show;
+    bool fixed;
+    int expected;
+  } rows[] = {
+      {STARTF_USESHOWWINDOW, SW_SHOWMAXIMIZED, true, SW_SHOWNORMAL},
+      {STARTF_USESHOWWINDOW, SW_SHOWMAXIMIZED, false, SW_SHOWDEFAULT},
+      {STARTF_USESHOWWINDOW, SW_SHOWMINNOACTIVE, true, SW_SHOWDEFAULT},
+      {0, SW_SHOWMAXIMIZED, true, SW_SHOWDEFAULT},
+  };
+  for (const auto& row : rows) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = row.flags;
+    startup.wShowWindow = row.show;
+    EXPECT_EQ(vcl::FirstShowCommand(startup, row.fixed), row.expected) << row.show << " " << row.fixed;
   }
-  const std::string copy = vcl::ExtractFilePath(IniPath()) + "zormi.exe";
-  ASSERT_TRUE(CopyFileW(vcl::Widen(exe).c_str(), vcl::Widen(copy).c_str(), FALSE)) << exe;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWMAXIMIZED;
-  PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + vcl::Widen(copy) + L"\"";
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process));
-  struct TFind {
-    DWORD pid;
-    HWND found;
-  } find{process.dwProcessId, nullptr};
-  for (int i = 0; i < 200 && find.found == nullptr; ++i) {
-    Sleep(50);
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* f = reinterpret_cast<TFind*>(p);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(w, &pid);
-          if (pid != f->pid || !IsWindowVisible(w)) return TRUE;
-          f->found = w;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&find));
-  }
-  ASSERT_NE(find.found, nullptr);
-  RECT client{};
-  GetClientRect(find.found, &client);
-  const bool zoomed = IsZoomed(find.found) != FALSE;
-  PostMessageW(find.found, WM_CLOSE, 0, 0);
-  WaitForSingleObject(process.hProcess, 10000);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  EXPECT_FALSE(zoomed);
-  EXPECT_EQ(client.right, 200);
-  EXPECT_EQ(client.bottom, 200);
-  DeleteFileW(vcl::Widen(copy).c_str());
 }
 
 }  // namespace
