@@ -357,8 +357,8 @@ std::string AdministratorsFile(const std::string& name) {
     rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
   }
   if (folders.empty()) folders.emplace_back("/etc/xdg");
-  for (const std::string& folder : folders) {
-    const std::string file = folder + "/" + kUserCopyFolder + "/" + name;
+  for (std::string& file : folders) {
+    file.append("/").append(kUserCopyFolder).append("/").append(name);
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0) return file;
   }

@@ -194,16 +194,17 @@ std::wstring LocalAppData() {
   const auto get = shell ? reinterpret_cast<TGetFolder>(
                                reinterpret_cast<void*>(GetProcAddress(shell, "SHGetKnownFolderPath")))
                          : nullptr;
-  const auto free =
+  const auto release =
       ole ? reinterpret_cast<TFree>(reinterpret_cast<void*>(GetProcAddress(ole, "CoTaskMemFree"))) : nullptr;
   PWSTR found = nullptr;
-  if (get && free && SUCCEEDED(get(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &found)) && found) {
+  if (get && release && SUCCEEDED(get(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &found)) &&
+      found) {
     folder = found;
     // Only an absolute folder on a drive or a share will do.
     if (!(folder.size() >= 3 && folder[1] == L':' && folder[2] == L'\\') && !folder.starts_with(LR"(\\)"))
       folder.clear();
   }
-  if (free) free(found);
+  if (release) release(found);
   return folder;
 }
 
@@ -281,7 +282,7 @@ TOwnFolder CheckOwnFolder(const std::wstring& folder) {
   // administrator).
   bool own = false;
   for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
-    unsigned char buffer[256] = {};
+    alignas(TOKEN_USER) unsigned char buffer[256] = {};
     DWORD size = 0;
     if (!GetTokenInformation(token, kind, buffer, sizeof buffer, &size)) continue;
     const PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid
