@@ -417,7 +417,8 @@ TUserCopy FindUserCopy(const std::string& path) {
   const std::wstring full = LongPath(path);
   const auto slash = full.rfind(L'\\');
   if (full.empty() || slash == std::wstring::npos || slash + 1 == full.size()) return copy;
-  const std::wstring dir = full.substr(0, slash);
+  std::wstring dir = full.substr(0, slash);
+  if (dir.back() == L':') dir.push_back(L'\\');  // a drive's root folder, a CD's say, is "X:\"
   // A missing folder stays the error it is; so does a folder that cannot be asked about.
   const DWORD attributes = GetFileAttributesW(dir.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||

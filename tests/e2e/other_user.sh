@@ -83,7 +83,26 @@ expect_eq "$(pixel 175 175)" "$face" "the gap at the user's second start, from t
 close_and_wait
 folder | diff "$WORK/app.before" - || fail "the second start changed the program's folder"
 
-# 3. A link in the place of the copy's folder: under Wine a junction (Wine shows a symbolic link to
+# 3. Under Wine, a write-protected medium: drive X: is a CD-ROM drive to Wine (a read-only volume)
+# over a folder of the user's own that Linux would let the user write. The program there keeps its
+# look in the copy all the same, and nothing lands beside it.
+if [ -n "$ON_WINE" ]; then
+  medium=$WORK/medium
+  mkdir "$medium" && cp "$APP_EXE" "$medium/" && chown -R "$uid:$uid" "$medium"
+  ln -s "$medium" "$user_prefix/dosdevices/x:" && chown -h "$uid:$uid" "$user_prefix/dosdevices/x:"
+  as_user env -i "${USER_ENV[@]}" sh -c "wine reg add 'HKLM\\Software\\Wine\\Drives' /v x: /d cdrom /f &&
+    wineserver -k; wineserver -w" >"$WORK/user-reg.log" 2>&1 || fail "the CD-ROM drive: $(cat "$WORK/user-reg.log")"
+  rm -f "$copy"
+  setpriv --reuid="$uid" --regid="$uid" --clear-groups env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" \
+    wine 'X:\zormi.exe' >"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+  wait_window
+  close_and_wait
+  [ -f "$copy" ] || fail "the program on a write-protected medium made no copy: $(ls -A "$medium")"
+  expect_eq "$(ls -A "$medium")" "zormi.exe" "the write-protected medium's folder after the close"
+fi
+
+# 4. A link in the place of the copy's folder: under Wine a junction (Wine shows a symbolic link to
 # a folder as one) to a folder of the user's own; on Linux a link to a folder that is not the
 # user's. The save is refused with the error box, and nothing lands where the link points.
 rm -rf "$copy_dir"
