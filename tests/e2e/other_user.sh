@@ -3,7 +3,9 @@
 # and, under Wine, a prefix of its own: Wine runs a prefix only as the user who made it). The
 # shared file beside the program gives its look until the user's first save, which lands in the
 # user's own copy and keeps the shared file's other lines; the shared file and the program's folder
-# stay as they were. A link in the copy's folder's place is refused with the error box.
+# stay as they were. Under Wine the copy's folder is the shell's, whatever LOCALAPPDATA says or
+# when it is missing, and a program on a write-protected medium has a copy too. A link in the copy's
+# folder's place is refused with the error box.
 source "$(dirname "$0")/lib.sh"
 uid=40500
 while getent passwd "$uid" >/dev/null || pgrep -u "$uid" >/dev/null; do uid=$((uid + 1)); done
@@ -39,7 +41,8 @@ start_x
 # itself goes into the background (not a function, which would be a subshell), so that APP_PID is
 # the program: setpriv, env and wine each exec the next.
 start_as_user() {
-  setpriv --reuid="$uid" --regid="$uid" --clear-groups env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" "$@" "${APP_CMD[@]}" >"$WORK/app.log" 2>&1 &
+  setpriv --reuid="$uid" --regid="$uid" --clear-groups env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" "$@" \
+    "${APP_CMD[@]}" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   wait_window
 }
