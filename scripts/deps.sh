@@ -24,6 +24,7 @@ ZORMI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-r
 # What the Windows build and its tests under Wine need on top: GoogleTest's sources are built with
 # the cross compiler; the program icon is rendered from its SVG (rsvg-convert) into an .ico (icotool),
 # and the same icoutils read the resources back in the exe's check; the menu's icons are rendered to
-# pixels (rsvg-convert, then ImageMagick); the window tests run on an X server of their own.
-ZORMI_WIN_PACKAGES=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools wine wine64 googletest librsvg2-bin icoutils
-  imagemagick xvfb xauth)
+# pixels (rsvg-convert, then ImageMagick); the window tests run on an X server of their own, in a
+# prefix that has the fonts Windows programs expect (fonts-wine: MS Sans Serif, Tahoma, Marlett).
+ZORMI_WIN_PACKAGES=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools wine wine64 fonts-wine googletest
+  librsvg2-bin icoutils imagemagick xvfb xauth)

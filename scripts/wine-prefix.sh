@@ -7,13 +7,19 @@ set -uo pipefail
 case ${1:-} in
   start)
     # system.reg is written last by wineboot: a prefix without it is half made, so make it again.
-    [ -f "$WINEPREFIX/system.reg" ] && exit 0
-    rm -rf "$WINEPREFIX"
-    wineboot -i || exit 1
-    # wineboot returns before the server has written the registry out; the tests need only the
-    # running server, but a later run must find the prefix whole.
-    wineserver -w
-    [ -f "$WINEPREFIX/system.reg" ]
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      rm -rf "$WINEPREFIX"
+      wineboot -i || exit 1
+      # wineboot returns before the server has written the registry out; the tests need only the
+      # running server, but a later run must find the prefix whole.
+      wineserver -w
+      [ -f "$WINEPREFIX/system.reg" ] || exit 1
+    fi
+    # The fonts Windows programs expect (MS Sans Serif, Tahoma, Marlett: Debian's fonts-wine) in
+    # the prefix's own Fonts folder, where Wine reads them; it does not look in /usr/share/wine/fonts.
+    fonts=${ZORMI_WINE_FONTS:-/usr/share/wine/fonts}
+    [ -f "$fonts/ms_sans_serif.ttf" ] || { echo "$fonts/ms_sans_serif.ttf missing: install fonts-wine" >&2; exit 1; }
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts" && cp -u "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
     ;;
   stop)
     # Only this prefix's server: other Wine sessions on the machine are left alone.

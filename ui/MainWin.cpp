@@ -1,5 +1,6 @@
 #include "MainWin.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -201,13 +202,8 @@ bool TMainFrm::AskYesNo(const std::string& text, const std::string& caption) {
 vcl::TColor LightenColor(vcl::TColor color) {
   const vcl::TRGB c = vcl::ColorToRGB(color);
   if (c.r == 255 || c.g == 255 || c.b == 255) return vcl::clBtnHighlight;
-  // 0 stays, 192 and 1..128 follow the classic rule; any other value goes halfway to 255,
-  // rounded up, so the edge is always lighter than the face.
-  const auto lighten = [](int v) {
-    if (v == 0) return 0;
-    if (v == 192) return 255;
-    if (v <= 128) return v + 127;
-    return v + (256 - v) / 2;
-  };
+  // 0 stays and any other value gains 127, up to 255: the classic values (1..128, 192) come out as
+  // they always did, and the light faces of today's desktops (240, 245) get a white edge that shows.
+  const auto lighten = [](int v) { return v == 0 ? 0 : std::min(255, v + 127); };
   return vcl::RGBColor(lighten(c.r), lighten(c.g), lighten(c.b));
 }

@@ -19,6 +19,17 @@ for dll in $imports; do
   [[ $dll =~ ^($system)\.dll$ ]] || fail "imports $dll, which is not one of Windows' own DLLs"
 done
 
+# comdlg32 serves two dialogs and the common controls the boxes and dialogs: the first of them loads
+# each. Imported, every start would pay for them (under Wine, comdlg32 brings the printer DLLs too).
+for dll in comdlg32 comctl32; do
+  grep -qx $dll.dll <<<"$imports" && fail "imports $dll.dll, which the program loads when a dialog first opens"
+done
+
+# Terminal-server aware (0x8000): Remote Desktop then gives it the real Windows folder and INI
+# files instead of a per-session copy.
+characteristics=$(awk '$1 == "DllCharacteristics" { print $2 }' <<<"$headers")
+(((16#${characteristics:-0} & 0x8000) != 0)) || fail "DllCharacteristics ${characteristics:-missing}: not terminal-server aware (--tsaware)"
+
 subsystem=$(awk '$1 == "Subsystem" { print $2 + 0 }' <<<"$headers")
 [ "$subsystem" = 2 ] || fail "subsystem ${subsystem:-missing}, not 2 (a GUI program would open no console)"
 
@@ -64,5 +75,5 @@ else
   fail "no manifest resource"
 fi
 
-[ $status -eq 0 ] && echo "$exe: GUI, imports only $(xargs <<<"$imports"), icon 16/32/48/256, version $version, manifest"
+[ $status -eq 0 ] && echo "$exe: GUI, terminal-server aware, imports only $(xargs <<<"$imports"), icon 16/32/48/256, version $version, manifest"
 exit $status

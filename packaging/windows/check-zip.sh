@@ -27,6 +27,8 @@ if [ -f "$readme" ]; then
   crlf=$(grep -c $'\r$' "$readme")
   [ "$bare" = "$crlf" ] || fail "README.txt: $crlf of $bare lines end with CRLF"
   grep -q 'Zormi.ini' "$readme" || fail "README.txt does not say where the look is kept"
+  grep -q '«Настройка → По умолчанию»' "$readme" || fail "README.txt does not name the menu's default look"
+  grep -q 'Unable to write to' "$readme" || fail "README.txt does not say what «Unable to write to …» means"
 fi
 if [ -f "$work/out/zormi.exe" ]; then
   bash "$(dirname "$0")/check-exe.sh" "$objdump" "$work/out/zormi.exe" "$version" >"$work/exe.log" ||

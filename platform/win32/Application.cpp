@@ -1,6 +1,4 @@
 #include "Win32Impl.h"
-// After <windows.h>, which it needs.
-#include <commctrl.h>
 
 namespace vcl {
 
@@ -30,8 +28,8 @@ void TApplication::Initialize() {
   impl_->Initialized = true;
   // System colours follow the desktop here, as the buttons of every other program do.
   SetSystemPalette(DesktopColor);
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
+  // No InitCommonControlsEx: the manifest's common controls 6 are loaded by the first window of
+  // their classes (a box's buttons, a dialog), not at start-up, whose frame needs none of them.
   FormClassName();
 }
 

@@ -25,7 +25,8 @@ bool TColorDialog::Execute(win::HWND owner) {
   cc.rgbResult = ToColorRef(Color);
   cc.lpCustColors = custom.data();
   cc.Flags = CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT;
-  if (!ChooseColorW(&cc)) return false;
+  const auto chooseColor = CommonDialogFunction<decltype(&ChooseColorW)>("ChooseColorW");
+  if (!chooseColor(&cc)) return false;
   impl_->Custom = custom;
   for (std::size_t i = 0; i < custom.size(); ++i)
     custom_[i] = custom[i] == EmptySlot

@@ -11,21 +11,56 @@ struct TFontDialog::TImpl {};
 
 namespace {
 
-// What the dialog showed when it opened: a face or size that it could not show (a family that is
-// not installed) is replaced by its first entry, which OK must not take as the user's choice.
-struct TShown {
+constexpr wchar_t StateProp[] = L"ZormiFontDialog";
+
+// What the dialog showed when it opened, and which of its controls the user then changed. A face
+// or size that it could not show (a family that is not installed) is replaced by its first entry,
+// which OK must not take as the user's choice; the style, the effects, the colour and the script
+// it shows then are the fallback's or the nearest it has, so they count only once the user
+// touches them.
+struct TState {
   std::wstring Face;
   int Size = 0;
+  bool Style = false, Underline = false, StrikeOut = false, Colour = false, Script = false;
 };
 
-UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM, LPARAM lParam) noexcept {
+UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message == WM_INITDIALOG) {
-    auto* shown = reinterpret_cast<TShown*>(reinterpret_cast<const CHOOSEFONTW*>(lParam)->lCustData);
+    auto* state = reinterpret_cast<TState*>(reinterpret_cast<const CHOOSEFONTW*>(lParam)->lCustData);
+    SetPropW(dialog, StateProp, state);
     wchar_t text[LF_FACESIZE] = L"";
     GetDlgItemTextW(dialog, cmb1, text, LF_FACESIZE);
-    shown->Face = text;
+    state->Face = text;
     GetDlgItemTextW(dialog, cmb3, text, LF_FACESIZE);
-    shown->Size = _wtoi(text);
+    state->Size = _wtoi(text);
+  } else if (message == WM_COMMAND) {
+    auto* state = static_cast<TState*>(GetPropW(dialog, StateProp));
+    const int code = HIWORD(wParam);
+    const bool picked = code == CBN_SELCHANGE || code == CBN_EDITCHANGE;
+    bool* touched = nullptr;
+    if (state == nullptr) return 0;
+    switch (LOWORD(wParam)) {
+      case cmb2:
+        touched = picked ? &state->Style : nullptr;
+        break;
+      case cmb4:
+        touched = code == CBN_SELCHANGE ? &state->Colour : nullptr;
+        break;
+      case cmb5:
+        touched = code == CBN_SELCHANGE ? &state->Script : nullptr;
+        break;
+      case chx1:
+        touched = code == BN_CLICKED ? &state->StrikeOut : nullptr;
+        break;
+      case chx2:
+        touched = code == BN_CLICKED ? &state->Underline : nullptr;
+        break;
+      default:
+        break;
+    }
+    if (touched) *touched = true;
+  } else if (message == WM_DESTROY) {
+    RemovePropW(dialog, StateProp);
   }
   return 0;
 }
@@ -44,7 +79,7 @@ bool TFontDialog::Execute(win::HWND owner) {
   lf.lfHeight = -MulDiv(Font.Size(), dpi, 72);
   const std::wstring askedFace = lf.lfFaceName;
 
-  TShown shown;
+  TState state;
   CHOOSEFONTW cf{};
   cf.lStructSize = sizeof(cf);
   cf.hwndOwner = ToHwnd(owner);
@@ -52,29 +87,34 @@ bool TFontDialog::Execute(win::HWND owner) {
   cf.Flags = CF_EFFECTS | CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_ENABLEHOOK;
   cf.rgbColors = ToColorRef(Font.Color);
   cf.lpfnHook = Hook;
-  cf.lCustData = reinterpret_cast<LPARAM>(&shown);
+  cf.lCustData = reinterpret_cast<LPARAM>(&state);
   if (MinFontSize > 0 || MaxFontSize > 0) {
     cf.Flags |= CF_LIMITSIZE;
     cf.nSizeMin = MinFontSize > 0 ? MinFontSize : 1;
     cf.nSizeMax = MaxFontSize > 0 ? MaxFontSize : 0x7FFF;
   }
-  if (!ChooseFontW(&cf)) return false;
+  const auto chooseFont = CommonDialogFunction<decltype(&ChooseFontW)>("ChooseFontW");
+  if (!chooseFont(&cf)) return false;
 
   TFont chosen = Font;
-  const bool faceUntouched = shown.Face != askedFace && shown.Face == lf.lfFaceName;
+  const bool faceUntouched = state.Face != askedFace && state.Face == lf.lfFaceName;
   if (!faceUntouched) chosen.SetName(Narrow(lf.lfFaceName));
   const int points = cf.iPointSize > 0 ? (cf.iPointSize + 5) / 10
                                        : static_cast<int>(std::lround(std::abs(lf.lfHeight) * 72.0 / dpi));
-  if (!(shown.Size != Font.Size() && points == shown.Size)) chosen.SetSize(points);
+  if (!(state.Size != Font.Size() && points == state.Size)) chosen.SetSize(points);
   TFontStyles style;
-  if (lf.lfWeight >= FW_SEMIBOLD) style.Include(fsBold);
-  if (lf.lfItalic) style.Include(fsItalic);
-  if (lf.lfUnderline) style.Include(fsUnderline);
-  if (lf.lfStrikeOut) style.Include(fsStrikeOut);
+  const auto take = [&](TFontStyle which, bool touched, bool on) {
+    if (touched ? on : Font.Style.Contains(which)) style.Include(which);
+  };
+  take(fsBold, state.Style, lf.lfWeight >= FW_SEMIBOLD);
+  take(fsItalic, state.Style, lf.lfItalic != 0);
+  take(fsUnderline, state.Underline, lf.lfUnderline != 0);
+  take(fsStrikeOut, state.StrikeOut, lf.lfStrikeOut != 0);
   chosen.Style = style;
-  if (!faceUntouched) chosen.Charset = lf.lfCharSet;
-  // An untouched colour stays as it was: a system colour too, which the dialog sees as its value.
-  if (cf.rgbColors != ToColorRef(Font.Color))
+  // Another face comes with the scripts it has, and the dialog picks one of them.
+  if (state.Script || (!faceUntouched && chosen.Name() != Font.Name())) chosen.Charset = lf.lfCharSet;
+  // A colour picked that is the old one's value keeps the old one: a system colour stays one.
+  if (state.Colour && cf.rgbColors != ToColorRef(Font.Color))
     chosen.Color = RGBColor(GetRValue(cf.rgbColors), GetGValue(cf.rgbColors), GetBValue(cf.rgbColors));
   Font = chosen;
   return true;

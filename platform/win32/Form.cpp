@@ -62,6 +62,7 @@ class TFormWindow {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
       }
+      if (MenuIconMessage(message, lParam)) return TRUE;  // the popup menu's icons, drawn by its owner
       if (TForm* form = FormOf(window)) return Handle(*form, window, message, wParam, lParam);
     } catch (...) {
     }

@@ -7,22 +7,21 @@ namespace vcl {
 
 namespace {
 
-HBITMAP Render(const TImageList& list, int index) {
-  const std::optional<std::string_view> pixels =
-      Resource(ImageResourceName(list.Images[static_cast<std::size_t>(index)], list.Width, list.Height));
-  const std::size_t count = static_cast<std::size_t>(list.Width) * static_cast<std::size_t>(list.Height);
+HBITMAP Render(const std::string& path, int width, int height) {
+  const std::optional<std::string_view> pixels = Resource(ImageResourceName(path, width, height));
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (!pixels || pixels->size() != count * 4) return nullptr;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = list.Width;
-  info.bmiHeader.biHeight = -list.Height;  // top row first, as the pixels come
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first, as the pixels come
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (bitmap == nullptr) return nullptr;
-  // Menus blend 32-bit bitmaps as premultiplied BGRA.
+  // AlphaBlend takes premultiplied BGRA.
   const auto* in = reinterpret_cast<const unsigned char*>(pixels->data());
   auto* out = static_cast<unsigned char*>(bits);
   for (std::size_t i = 0; i < count; ++i, in += 4, out += 4) {
@@ -45,8 +44,8 @@ std::string ImageResourceName(const std::string& path, int width, int height) {
 TImageList::TImpl::~TImpl() { Clear(); }
 
 void TImageList::TImpl::Clear() {
-  for (const auto& bitmap : Drawn)
-    if (bitmap && *bitmap) DeleteObject(*bitmap);
+  for (const auto& [key, bitmap] : Drawn)
+    if (bitmap) DeleteObject(bitmap);
   Drawn.clear();
 }
 
@@ -55,13 +54,15 @@ TImageList::~TImageList() = default;
 
 void TImageList::Changed() { impl_->Clear(); }
 
-HBITMAP ImageBitmap(TImageList& list, int index) {
+HBITMAP ImageBitmap(TImageList& list, int index, int width, int height) {
   if (index < 0 || index >= list.Count()) return nullptr;
+  if (width <= 0 || height <= 0) width = list.Width, height = list.Height;
   auto& drawn = list.Impl().Drawn;
-  drawn.resize(list.Images.size());
-  auto& slot = drawn[static_cast<std::size_t>(index)];
-  if (!slot) slot = Render(list, index);
-  return *slot;
+  const auto key = std::tuple{index, width, height};
+  auto found = drawn.find(key);
+  if (found == drawn.end())
+    found = drawn.emplace(key, Render(list.Images[static_cast<std::size_t>(index)], width, height)).first;
+  return found->second;
 }
 
 }  // namespace vcl

@@ -1,4 +1,4 @@
-#include <cstdlib>
+#include <algorithm>
 
 #include "Win32Impl.h"
 
@@ -6,34 +6,46 @@ namespace vcl {
 
 namespace {
 
-bool RunningOnWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+// Every built menu, so that a message about an item's icon is taken only when it is one of ours.
+std::vector<TPopupMenu::TImpl*>& BuiltMenus() {
+  static std::vector<TPopupMenu::TImpl*> menus;
+  return menus;
 }
 
-// Windows blends a menu's 32-bit bitmaps by their alpha; Wine copies them as they are, so that a
-// transparent pixel shows black. For Wine the icon is laid onto the menu's colour beforehand.
-HBITMAP OnMenuColour(HBITMAP icon) {
-  DIBSECTION dib{};
-  if (GetObjectW(icon, sizeof(dib), &dib) != sizeof(dib) || dib.dsBm.bmBitsPixel != 32) return nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader = dib.dsBmih;
-  info.bmiHeader.biHeight = -std::abs(dib.dsBmih.biHeight);
-  void* bits = nullptr;
-  const HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (copy == nullptr) return nullptr;
-  const COLORREF back = GetSysColor(COLOR_MENU);
-  const BYTE backBgr[3] = {GetBValue(back), GetGValue(back), GetRValue(back)};
-  const auto* in = static_cast<const BYTE*>(dib.dsBm.bmBits);
-  auto* out = static_cast<BYTE*>(bits);
-  const long count = static_cast<long>(dib.dsBm.bmWidth) * dib.dsBm.bmHeight;
-  for (long i = 0; i < count; ++i, in += 4, out += 4) {
-    // The pixels are premultiplied: colour + background x (1 - alpha).
-    for (int c = 0; c < 3; ++c) out[c] = static_cast<BYTE>(in[c] + (backBgr[c] * (255 - in[3]) + 127) / 255);
-    out[3] = 255;
-  }
-  GdiFlush();
-  return copy;
+const TMenuIcon* FindIcon(ULONG_PTR data) {
+  for (const TPopupMenu::TImpl* menu : BuiltMenus())
+    for (const auto& icon : menu->Icons)
+      if (reinterpret_cast<ULONG_PTR>(icon.get()) == data) return icon.get();
+  return nullptr;
+}
+
+// The icons' size as the menu's text is sized: Windows gives a program that is not DPI-aware
+// 96 dpi and enlarges the whole menu itself; Wine gives it the screen's, as the text grows.
+SIZE IconSize(const TImageList& list) {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  if (dpi <= 96) return {list.Width, list.Height};
+  return {MulDiv(list.Width, dpi, 96), MulDiv(list.Height, dpi, 96)};
+}
+
+// Blends the icon by its alpha onto what the menu has drawn in the item's box already: the menu's
+// colour, or the highlight of the selected item.
+void DrawIcon(const DRAWITEMSTRUCT& item, const TMenuIcon& icon) {
+  const SIZE size = IconSize(*icon.List);
+  // Drawn at that size when the build rendered it so, else the list's own size stretched.
+  HBITMAP bitmap = ImageBitmap(*icon.List, icon.Index, size.cx, size.cy);
+  if (bitmap == nullptr) bitmap = ImageBitmap(*icon.List, icon.Index);
+  BITMAP source{};
+  if (bitmap == nullptr || GetObjectW(bitmap, sizeof(source), &source) != sizeof(source)) return;
+  const int x = item.rcItem.left + (item.rcItem.right - item.rcItem.left - size.cx) / 2;
+  const int y = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - size.cy) / 2;
+  const HDC memory = CreateCompatibleDC(item.hDC);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  GdiAlphaBlend(item.hDC, x, y, size.cx, size.cy, memory, 0, 0, source.bmWidth, source.bmHeight, blend);
+  SelectObject(memory, old);
+  DeleteDC(memory);
 }
 
 std::wstring ItemText(const TMenuItem& item) {
@@ -61,14 +73,12 @@ void FillMenu(TPopupMenu::TImpl& impl, HMENU menu, const TMenuItem& parent, TIma
     info.fType = MFT_STRING;
     info.wID = static_cast<UINT>(impl.Commands.size());
     info.dwTypeData = text.data();
-    if (images != nullptr) {
-      if (HBITMAP bitmap = ImageBitmap(*images, item->ImageIndex)) {
-        if (impl.OnWine && (bitmap = OnMenuColour(bitmap))) impl.Owned.push_back(bitmap);
-        if (bitmap) {
-          info.fMask |= MIIM_BITMAP;
-          info.hbmpItem = bitmap;
-        }
-      }
+    if (images != nullptr && item->ImageIndex >= 0 && item->ImageIndex < images->Count()) {
+      // Rendered when the menu first draws it.
+      impl.Icons.push_back(std::make_unique<TMenuIcon>(TMenuIcon{images, item->ImageIndex}));
+      info.fMask |= MIIM_BITMAP | MIIM_DATA;
+      info.hbmpItem = HBMMENU_CALLBACK;
+      info.dwItemData = reinterpret_cast<ULONG_PTR>(impl.Icons.back().get());
     }
     if (!item->Items.empty()) {
       info.fMask |= MIIM_SUBMENU;
@@ -82,9 +92,10 @@ void FillMenu(TPopupMenu::TImpl& impl, HMENU menu, const TMenuItem& parent, TIma
 }  // namespace
 
 TPopupMenu::TImpl::~TImpl() {
-  // Also destroys the submenus; the bitmaps belong to the image list, but for Wine's copies.
+  // Also destroys the submenus; the bitmaps belong to the image list.
   if (Menu) DestroyMenu(Menu);
-  for (const HBITMAP bitmap : Owned) DeleteObject(bitmap);
+  auto& menus = BuiltMenus();
+  menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
 }
 
 TPopupMenu::TPopupMenu() : impl_(std::make_unique<TImpl>()) {}
@@ -95,10 +106,31 @@ HMENU NativeMenu(TPopupMenu& menu) {
   if (impl.Menu == nullptr) {
     impl.Menu = CreatePopupMenu();
     impl.Commands.clear();
-    impl.OnWine = RunningOnWine();
+    impl.Icons.clear();
     FillMenu(impl, impl.Menu, menu.Items, menu.Images);
+    BuiltMenus().push_back(&impl);
   }
   return impl.Menu;
+}
+
+bool MenuIconMessage(UINT message, LPARAM lParam) {
+  if (message == WM_MEASUREITEM) {
+    auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    const TMenuIcon* icon = item.CtlType == ODT_MENU ? FindIcon(item.itemData) : nullptr;
+    if (icon == nullptr) return false;
+    const SIZE size = IconSize(*icon->List);
+    item.itemWidth = static_cast<UINT>(size.cx);
+    item.itemHeight = static_cast<UINT>(size.cy);
+    return true;
+  }
+  if (message == WM_DRAWITEM) {
+    const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    const TMenuIcon* icon = item.CtlType == ODT_MENU ? FindIcon(item.itemData) : nullptr;
+    if (icon == nullptr) return false;
+    DrawIcon(item, *icon);
+    return true;
+  }
+  return false;
 }
 
 TMenuItem* MenuCommand(TPopupMenu& menu, UINT id) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "Application.h"
@@ -64,25 +66,37 @@ struct TForm::TImpl {
   void ApplyClientSize() const;
 };
 
+// An item's icon, drawn by the menu's owner window (HBMMENU_CALLBACK) onto the item as the menu
+// shows it, normal or highlighted, so that its transparent pixels show that background.
+struct TMenuIcon {
+  TImageList* List;
+  int Index;
+};
+
 struct TPopupMenu::TImpl {
-  HMENU Menu = nullptr;              // built on first use
-  std::vector<TMenuItem*> Commands;  // by command id - 1
-  bool OnWine = false;               // its icons laid onto the menu's colour
-  std::vector<HBITMAP> Owned;        // those copies
+  HMENU Menu = nullptr;                           // built on first use
+  std::vector<TMenuItem*> Commands;               // by command id - 1
+  std::vector<std::unique_ptr<TMenuIcon>> Icons;  // each item's data
   ~TImpl();
 };
 
-// Each image is found among the resources as its path followed by "@WxH.rgba": Width x Height
-// straight (not premultiplied) RGBA pixels, top row first, rendered from the SVG at build time.
+// Each image is found among the resources as its path followed by "@WxH.rgba": W x H straight
+// (not premultiplied) RGBA pixels, top row first, rendered from the SVG at build time at the
+// list's size and at the larger sizes of a screen above 96 dpi.
 struct TImageList::TImpl {
-  std::vector<std::optional<HBITMAP>> Drawn;  // by index; a null bitmap for a missing image
+  std::map<std::tuple<int, int, int>, HBITMAP> Drawn;  // by index, width, height; null if missing
   ~TImpl();
   void Clear();
 };
 
-// The image at index as a 32-bit top-down DIB with premultiplied alpha, owned by the list; null for
-// an index or a resource that is not there.
-HBITMAP ImageBitmap(TImageList& list, int index);
+// The image at index as a 32-bit top-down DIB with premultiplied alpha, owned by the list, at
+// width x height (the list's own size when not positive); null for an index or a size whose
+// resource is not there.
+HBITMAP ImageBitmap(TImageList& list, int index, int width = 0, int height = 0);
+// Takes WM_MEASUREITEM and WM_DRAWITEM for a menu icon of ours, which the menu's owner window
+// passes on: true when it was one (the window procedure then returns TRUE), false for any other
+// message.
+bool MenuIconMessage(UINT message, LPARAM lParam);
 // The name under which the image of path at that size is compiled in.
 std::string ImageResourceName(const std::string& path, int width, int height);
 // The menu as Windows shows it, built on the first call.
@@ -90,6 +104,15 @@ HMENU NativeMenu(TPopupMenu& menu);
 // The item behind a command id of that menu, or nullptr.
 TMenuItem* MenuCommand(TPopupMenu& menu, UINT id);
 
+// A function of comdlg32.dll, which is loaded on the first dialog and not at start-up. Throws
+// std::runtime_error (shown as the error box) when the library or the function cannot be had.
+void* CommonDialogProc(const char* name);
+template <class TFunction>
+TFunction CommonDialogFunction(const char* name) {
+  return reinterpret_cast<TFunction>(CommonDialogProc(name));
+}
+// Another library in comdlg32's place; empty restores it.
+void SetCommonDialogLibraryForTesting(const std::wstring& name);
 // The main form's first show for how the program was started: the start's own (SW_SHOWDEFAULT), but
 // never maximised for a fixed-size window.
 int FirstShowCommand(const STARTUPINFOW& startup, bool fixedSize);

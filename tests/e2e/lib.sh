@@ -111,7 +111,7 @@ if [ -n "$ON_WINE" ]; then
       [ -e "$WINEPREFIX/$f" ] || fail "the copy of the Wine prefix lacks $f"
     done
   else
-    (unset DISPLAY; wineboot -i && wineserver -w) >"$WORK/wineboot.log" 2>&1 ||
+    (unset DISPLAY; bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-prefix.sh" start) >"$WORK/wineboot.log" 2>&1 ||
       fail "wineboot: $(cat "$WORK/wineboot.log")"
   fi
   [ -f "$WINEPREFIX/system.reg" ] || fail "the Wine prefix $WINEPREFIX is not complete"

@@ -369,9 +369,11 @@ INSTANTIATE_TEST_SUITE_P(Window, Lighten,
                                            TLightCase{
                                                vcl::SystemColor(16),
                                                RGBColor(255, 255, 255)},  // button shadow (128, 128, 128)
-                                           // between 129 and 254, other than 192: halfway to 255, rounded up
-                                           TLightCase{RGBColor(129, 200, 254), RGBColor(192, 228, 255)},
-                                           TLightCase{RGBColor(191, 193, 253), RGBColor(223, 224, 254)}));
+                                           // between 129 and 254: up by 127 to at most 255, so that the
+                                           // faces of Windows 10 (240) and Wine (245) get a white edge
+                                           TLightCase{RGBColor(100, 129, 254), RGBColor(227, 255, 255)},
+                                           TLightCase{RGBColor(240, 240, 240), RGBColor(255, 255, 255)},
+                                           TLightCase{RGBColor(1, 130, 245), RGBColor(128, 255, 255)}));
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -102,11 +104,6 @@ void MenuKeys(HWND owner, std::initializer_list<WPARAM> keys) {
     PostMessageW(owner, WM_KEYDOWN, key, 1);
     PostMessageW(owner, WM_KEYUP, key, 0xC0000001);
   }
-}
-
-bool OnWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 void SetShift(bool down) {
@@ -218,6 +215,10 @@ class Win32Window : public ::testing::Test {
 
 TEST_F(Win32Window, DefaultLookIsTheDesktopsButtonsInAFixedCentredWindow) {
   Start();
+  // The first test of the file, so no dialog has run yet in this process: the first frame needs
+  // no comdlg32, which comes with the first dialog.
+  EXPECT_EQ(GetModuleHandleW(L"comdlg32.dll"), nullptr) << "comdlg32 loaded at start-up";
+  EXPECT_TRUE(form->ImageList.Impl().Drawn.empty()) << "menu icons drawn before the menu opened";
   RECT client, outer;
   GetClientRect(Window(), &client);
   GetWindowRect(Window(), &outer);
@@ -237,11 +238,31 @@ TEST_F(Win32Window, DefaultLookIsTheDesktopsButtonsInAFixedCentredWindow) {
   const COLORREF light = vcl::ToColorRef(LightenColor(vcl::clBtnFace));
   for (int col = 1; col <= 4; ++col)
     for (int row = 1; row <= 4; ++row) ExpectCell(col, row, col != 4 || row != 4, face, light, face);
-  // Black numbers in the middle of the tiles.
-  int dark = 0;
-  for (int x = 15; x < 35; ++x)
-    for (int y = 15; y < 35; ++y) dark += Pixel(x, y) == RGB(0, 0, 0);
-  EXPECT_GT(dark, 5);
+  // Black numbers in the middle of the tiles, in MS Sans Serif 8 as on Windows: crisp, so that a
+  // tile's face holds only its colour and black, never a shade between them.
+  LOGFONTW lf = vcl::ToLogFont(form->NumberFont);
+  const HFONT font = CreateFontIndirectW(&lf);
+  const HDC dc = GetDC(Window());
+  const HGDIOBJ old = SelectObject(dc, font);
+  wchar_t faceName[LF_FACESIZE] = L"";
+  GetTextFaceW(dc, LF_FACESIZE, faceName);
+  SelectObject(dc, old);
+  ReleaseDC(Window(), dc);
+  DeleteObject(font);
+  EXPECT_EQ(Narrow(faceName), "MS Sans Serif");
+  EXPECT_EQ(lf.lfHeight, -11);
+  for (int cell = 0; cell < 15; ++cell) {
+    const int L = cell % 4 * 50, T = cell / 4 * 50;
+    int dark = 0, other = 0;
+    for (int x = L + 4; x < L + 46; ++x)
+      for (int y = T + 4; y < T + 46; ++y) {
+        const COLORREF c = Pixel(x, y);
+        dark += c == RGB(0, 0, 0);
+        other += c != RGB(0, 0, 0) && c != face;
+      }
+    EXPECT_GT(dark, 5) << "tile " << cell + 1;
+    EXPECT_EQ(other, 0) << "tile " << cell + 1;
+  }
 
   // What another window covered comes back with the next paint event.
   Mark(10, 10, RGB(1, 2, 3));
@@ -268,17 +289,20 @@ TEST_F(Win32Window, SavedLookAndTheDesktopsOwnPalette) {
   for (int x = 150; x < 200; x += 3)
     for (int y = 150; y < 200; y += 3) ASSERT_EQ(Pixel(x, y), red) << x << "," << y;
 
-  // A system colour follows the desktop's palette, also when it changes.
+  // A system colour follows the desktop's palette, also when it changes; the face of Windows 10
+  // and 11 gets a white edge.
   form->NumberFont.SetSize(8);
   form->BlockColor = vcl::clBtnFace;
-  form->LightColor = LightenColor(form->BlockColor);
   const int element = COLOR_BTNFACE;
-  const COLORREF saved = GetSysColor(COLOR_BTNFACE), chosen = RGB(30, 160, 90);
-  SetSysColors(1, &element, &chosen);
-  form->LightColor = LightenColor(form->BlockColor);
-  form->PaintBoard();
-  Pump();
-  ExpectCell(1, 1, true, chosen, RGB(157, 208, 217), red);
+  const COLORREF saved = GetSysColor(COLOR_BTNFACE);
+  for (const auto& [chosen, light] :
+       {std::pair{RGB(30, 160, 90), RGB(157, 255, 217)}, std::pair{RGB(240, 240, 240), RGB(255, 255, 255)}}) {
+    SetSysColors(1, &element, &chosen);
+    form->LightColor = LightenColor(form->BlockColor);
+    form->PaintBoard();
+    Pump();
+    ExpectCell(1, 1, true, chosen, light, red);
+  }
   SetSysColors(1, &element, &saved);
 }
 
@@ -449,7 +473,7 @@ TEST_F(Win32Window, MenuHoldsItsItemsIconsAndShortcutNames) {
     if (!row.icon) continue;
     // The image list's icon: 20 x 20, 32 bits, with transparent and opaque pixels.
     const HBITMAP icon = vcl::ImageBitmap(form->ImageList, row.image);
-    DIBSECTION dib{}, shown{};
+    DIBSECTION dib{};
     ASSERT_EQ(GetObjectW(icon, sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
     EXPECT_EQ(dib.dsBm.bmWidth, 20);
     EXPECT_EQ(dib.dsBm.bmHeight, 20);
@@ -458,22 +482,108 @@ TEST_F(Win32Window, MenuHoldsItsItemsIconsAndShortcutNames) {
     const auto* bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
     for (int i = 0; i < 400; ++i) alphas.insert(bits[i * 4 + 3]);
     EXPECT_TRUE(alphas.count(0) && alphas.count(255));
-    // Windows blends it by its alpha; Wine would show its transparent pixels black, so there the
-    // menu holds it laid onto the menu's colour.
-    if (!OnWine()) {
-      EXPECT_EQ(bitmap, icon);
-      continue;
-    }
-    ASSERT_EQ(GetObjectW(bitmap, sizeof(shown), &shown), static_cast<int>(sizeof(shown)));
-    ASSERT_EQ(shown.dsBm.bmWidth * shown.dsBm.bmHeight, 400);
-    const auto* menuBits = static_cast<const BYTE*>(shown.dsBm.bmBits);
-    const COLORREF menuColour = GetSysColor(COLOR_MENU);
-    for (int i = 0; i < 400; ++i) {
-      if (bits[i * 4 + 3] != 0) continue;
-      ASSERT_EQ(RGB(menuBits[i * 4 + 2], menuBits[i * 4 + 1], menuBits[i * 4]), menuColour) << i;
-    }
+    // Drawn by the form, which the menu asks for it (see MenuIconsBlendOntoTheItemAsShown).
+    EXPECT_EQ(bitmap, HBMMENU_CALLBACK);
   }
   EXPECT_NE(std::get<2>(item(menu, 1)), nullptr);
+}
+
+// The open menu's pixels, read from a timer once its first item is highlighted; then Esc.
+struct TMenuShot {
+  HWND Menu = nullptr;
+  HMENU Items = nullptr;
+  HWND Owner = nullptr;
+  int Width = 0, Height = 0;
+  std::vector<COLORREF> Pixels;
+  std::vector<RECT> ItemRects;  // in the menu window's coordinates
+  COLORREF At(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
+};
+TMenuShot MenuShot;
+void CALLBACK TakeMenuShot(HWND, UINT, UINT_PTR timer, DWORD) {
+  TMenuShot& shot = MenuShot;
+  if (!(GetMenuState(shot.Items, 0, MF_BYPOSITION) & MF_HILITE)) return;
+  KillTimer(nullptr, timer);
+  RECT window;
+  GetWindowRect(shot.Menu, &window);
+  shot.Width = window.right - window.left;
+  shot.Height = window.bottom - window.top;
+  const HDC dc = GetDC(shot.Menu);
+  shot.Pixels.clear();
+  for (int y = 0; y < shot.Height; ++y)
+    for (int x = 0; x < shot.Width; ++x) shot.Pixels.push_back(GetPixel(dc, x, y));
+  ReleaseDC(shot.Menu, dc);
+  for (int i = 0; i < GetMenuItemCount(shot.Items); ++i) {
+    RECT r{};
+    GetMenuItemRect(nullptr, shot.Items, static_cast<UINT>(i), &r);
+    OffsetRect(&r, -window.left, -window.top);
+    shot.ItemRects.push_back(r);
+  }
+  MenuKeys(shot.Owner, {VK_ESCAPE});
+}
+
+// Opens the menu with the right button, highlights its first item and takes MenuShot.
+void ShootMenu(HWND owner, vcl::TPopupMenu& popup) {
+  MenuShot = {};
+  MenuShot.Owner = owner;
+  TMenuDriver menu([&](HWND m) {
+    MenuShot.Menu = m;
+    MenuShot.Items = vcl::NativeMenu(popup);
+    MenuKeys(owner, {VK_DOWN});
+    SetTimer(nullptr, 0, 50, TakeMenuShot);
+  });
+  SendMessageW(owner, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(60, 70));
+  SendMessageW(owner, WM_RBUTTONUP, 0, MAKELPARAM(60, 70));
+  Pump();
+  EXPECT_TRUE(menu.Opened());
+}
+
+// Where in the item the icon shows as its premultiplied pixels over the item's own background
+// (the colour most of the item has), to within GDI's rounding; nothing if it shows nowhere.
+std::optional<POINT> FindIcon(const TMenuShot& shot, const RECT& item, HBITMAP icon, COLORREF* back) {
+  DIBSECTION dib{};
+  GetObjectW(icon, sizeof(dib), &dib);
+  const int w = dib.dsBm.bmWidth, h = dib.dsBm.bmHeight;
+  const auto* bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
+  std::map<COLORREF, int> counts;
+  for (int y = item.top; y < item.bottom; ++y)
+    for (int x = item.left; x < item.right; ++x) ++counts[shot.At(x, y)];
+  const COLORREF bg = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                      })->first;
+  *back = bg;
+  const auto within = [](int a, int b) { return std::abs(a - b) <= 2; };
+  for (int top = item.top; top + h <= item.bottom; ++top)
+    for (int left = item.left; left + w <= item.right; ++left) {
+      bool all = true;
+      for (int i = 0; all && i < w * h; ++i) {
+        const BYTE* p = bits + i * 4;
+        const COLORREF got = shot.At(left + i % w, top + i / w);
+        const auto blend = [&](int c, int b) { return c + (b * (255 - p[3]) + 127) / 255; };
+        all = within(GetRValue(got), blend(p[2], GetRValue(bg))) &&
+              within(GetGValue(got), blend(p[1], GetGValue(bg))) &&
+              within(GetBValue(got), blend(p[0], GetBValue(bg)));
+      }
+      if (all) return POINT{left, top};
+    }
+  return std::nullopt;
+}
+
+TEST_F(Win32Window, MenuIconsBlendOntoTheItemAsShown) {
+  Start();
+  ShootMenu(Window(), form->PopupMenu);
+  ASSERT_EQ(MenuShot.ItemRects.size(), 4u) << "the menu closed before its first item was highlighted";
+  // New game, highlighted, and Exit, not: each icon over that item's background, the
+  // transparent margin showing it, in the same place of the item.
+  COLORREF highlight = 0, normal = 0;
+  const auto onNew =
+      FindIcon(MenuShot, MenuShot.ItemRects[0], vcl::ImageBitmap(form->ImageList, 0), &highlight);
+  const auto onExit =
+      FindIcon(MenuShot, MenuShot.ItemRects[3], vcl::ImageBitmap(form->ImageList, 2), &normal);
+  EXPECT_NE(highlight, normal);
+  EXPECT_EQ(normal, GetSysColor(COLOR_MENU));
+  ASSERT_TRUE(onNew.has_value()) << "New game's icon is not its pixels blended onto the highlight";
+  ASSERT_TRUE(onExit.has_value()) << "Exit's icon is not its pixels blended onto the menu's colour";
+  EXPECT_EQ(onNew->x - MenuShot.ItemRects[0].left, onExit->x - MenuShot.ItemRects[3].left);
 }
 
 TEST_F(Win32Window, MenuOpensOnRightReleaseMenuKeyAndShiftF10) {
@@ -523,6 +633,26 @@ TEST_F(Win32Window, MenuOpensOnRightReleaseMenuKeyAndShiftF10) {
   }
 }
 
+// Run by a test of its own in a Wine prefix set to 144 dpi (the others run at 96).
+class Win32WindowAt144Dpi : public Win32Window {};
+
+TEST_F(Win32WindowAt144Dpi, MenuIconsGrowWithTheMenu) {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  ASSERT_EQ(dpi, 144) << "the prefix is not set to 144 dpi";
+  Start();
+  ShootMenu(Window(), form->PopupMenu);
+  ASSERT_EQ(MenuShot.ItemRects.size(), 4u);
+  // 20 x 20 at 96 dpi, so 30 x 30 here, rendered at that size.
+  const HBITMAP icon = vcl::ImageBitmap(form->ImageList, 0, 30, 30);
+  ASSERT_NE(icon, nullptr);
+  COLORREF back = 0;
+  EXPECT_TRUE(FindIcon(MenuShot, MenuShot.ItemRects[0], icon, &back).has_value())
+      << "New game's icon is not shown at 30 x 30";
+  EXPECT_GE(MenuShot.ItemRects[0].bottom - MenuShot.ItemRects[0].top, 30);
+}
+
 // Picks the entry that starts with text from one of the dialog's lists, as with the mouse.
 void Pick(HWND dialog, int list, const wchar_t* text) {
   SendDlgItemMessageW(dialog, list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
@@ -542,11 +672,20 @@ TEST_F(Win32Window, FontDialogOkTakesItsFontCancelDrawsNothing) {
     EXPECT_EQ(Pixel(25, 10), marker) << "Cancel drew nothing";
   }
   {
-    // OK on what the dialog opened with keeps the font, also a family that the dialog cannot
-    // show (Wine lists only the installed fonts, and "MS Sans Serif" is not among them here).
-    TDialogDriver driver([](HWND dialog) { Press(dialog, IDOK); });
+    // The dialog opens on the number font, and OK there keeps it.
+    std::string faceShown, sizeShown;
+    TDialogDriver driver([&](HWND dialog) {
+      wchar_t text[64] = L"";
+      GetDlgItemTextW(dialog, cmb1, text, 64);
+      faceShown = Narrow(text);
+      GetDlgItemTextW(dialog, cmb3, text, 64);
+      sizeShown = Narrow(text);
+      Press(dialog, IDOK);
+    });
     form->NewFont(nullptr);
     EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(faceShown, "MS Sans Serif");
+    EXPECT_EQ(sizeShown, "8");
     EXPECT_EQ(form->NumberFont.Name(), "MS Sans Serif");
     EXPECT_EQ(form->NumberFont.Size(), 8);
     EXPECT_EQ(Pixel(25, 10), face_) << "OK redrew the board";
@@ -576,6 +715,87 @@ TEST_F(Win32Window, FontDialogOkTakesItsFontCancelDrawsNothing) {
     EXPECT_TRUE(form->NumberFont.Style == vcl::TFontStyles{vcl::fsUnderline});
     EXPECT_EQ(form->NumberFont.Color, vcl::clBlack);
   }
+}
+
+// Selects the colour list's entry for c, as with the mouse.
+void PickColour(HWND dialog, COLORREF c) {
+  const LRESULT count = SendDlgItemMessageW(dialog, cmb4, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i)
+    if (static_cast<COLORREF>(SendDlgItemMessageW(dialog, cmb4, CB_GETITEMDATA, i, 0)) == c) {
+      SendDlgItemMessageW(dialog, cmb4, CB_SETCURSEL, i, 0);
+      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb4, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, cmb4)));
+      return;
+    }
+  ADD_FAILURE() << "no such colour in the list";
+}
+
+TEST_F(Win32Window, FontDialogKeepsWhatTheUserDidNotChange) {
+  Start();
+  using vcl::fsBold, vcl::fsItalic, vcl::fsUnderline, vcl::fsStrikeOut;
+  const auto font = [](const char* name, int size, vcl::TFontStyles style, vcl::TColor color,
+                       vcl::TFontCharset charset) {
+    vcl::TFont f;
+    f.SetName(name);
+    f.SetSize(size);
+    f.Style = style;
+    f.Color = color;
+    f.Charset = charset;
+    return f;
+  };
+  // OK straight away: a family that is not installed (the dialog shows another), styles, a colour
+  // outside the dialog's list, a system colour and the default character set all stay.
+  for (const vcl::TFont& before :
+       {font("Шрифт Тест", 14, {fsBold}, vcl::clBlack, DEFAULT_CHARSET),
+        font("MS Sans Serif", 8, {fsItalic, fsUnderline, fsStrikeOut}, vcl::RGBColor(1, 2, 3),
+             DEFAULT_CHARSET),
+        font("DejaVu Sans", 12, {fsBold, fsItalic}, vcl::clBtnFace, RUSSIAN_CHARSET)}) {
+    SCOPED_TRACE(before.Name());
+    form->NumberFont = before;
+    TDialogDriver driver([](HWND dialog) { Press(dialog, IDOK); });
+    form->NewFont(nullptr);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(form->NumberFont.Name(), before.Name());
+    EXPECT_EQ(form->NumberFont.Size(), before.Size());
+    EXPECT_TRUE(form->NumberFont.Style == before.Style);
+    EXPECT_EQ(form->NumberFont.Color, before.Color);
+    EXPECT_EQ(form->NumberFont.Charset, before.Charset);
+  }
+  // What the user does change is taken, each on its own: the style list, the colour, the script.
+  form->NumberFont = font("DejaVu Sans", 12, {fsUnderline}, vcl::RGBColor(1, 2, 3), DEFAULT_CHARSET);
+  TDialogDriver driver([](HWND dialog) {
+    Pick(dialog, cmb2, L"Bold");
+    PickColour(dialog, RGB(255, 0, 0));
+    Pick(dialog, cmb5, L"Cyrillic");
+    Press(dialog, IDOK);
+  });
+  form->NewFont(nullptr);
+  EXPECT_EQ(driver.Count(), 1);
+  EXPECT_TRUE(form->NumberFont.Style == (vcl::TFontStyles{fsBold, fsUnderline}));
+  EXPECT_EQ(form->NumberFont.Color, vcl::RGBColor(255, 0, 0));
+  EXPECT_EQ(form->NumberFont.Charset, RUSSIAN_CHARSET);
+  EXPECT_EQ(form->NumberFont.Name(), "DejaVu Sans");
+}
+
+TEST_F(Win32Window, ADialogThatCannotBeLoadedShowsTheErrorBox) {
+  Start();
+  const vcl::TFont font = form->NumberFont;
+  vcl::SetCommonDialogLibraryForTesting(L"zormi-no-such-library.dll");
+  std::vector<std::string> boxes;
+  TDialogDriver driver([&](HWND box) {
+    boxes.push_back(WindowText(box) + " | " + WindowText(GetDlgItem(box, 0xFFFF)));
+    PressLater(box, IDOK);
+  });
+  EXPECT_FALSE(vcl::RunHandler([&] { form->NewFont(nullptr); }));
+  EXPECT_FALSE(vcl::RunHandler([&] { form->NewBkColor(nullptr); }));
+  vcl::SetCommonDialogLibraryForTesting({});
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const std::string& box : boxes)
+    EXPECT_EQ(box.rfind("Зорми | Unable to open the dialog: zormi-no-such-library.dll (Choose", 0), 0u)
+        << box;
+  EXPECT_EQ(form->NumberFont, font);
+  EXPECT_EQ(form->BkColor, vcl::clBtnFace);
+  EXPECT_TRUE(IsWindowVisible(Window()));
 }
 
 TEST_F(Win32Window, ColourDialogStartsOnTheColourAndSharesItsCustomColours) {
