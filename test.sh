@@ -4,7 +4,8 @@
 #                         every combination of the build options (build/options/); the Windows
 #                         build (build-win/, mingw-w64) with its tests under Wine, and the 32-bit
 #                         program (build-win32/), checked as a standalone program; then the INI
-#                         fuzzer in a clang tree of its own (build-fuzz/)
+#                         fuzzer in a clang tree of its own (build-fuzz/); last the browser build
+#                         (build-web/, Emscripten) with its tests in Debian's Chromium
 #   ./test.sh --sanitize  the unit and window tests built with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer, in build-sanitize/
 set -uo pipefail
@@ -12,7 +13,9 @@ cd "$(dirname "$0")" || exit 1
 mode=${1:-}
 case $mode in "" | --sanitize) ;; *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;; esac
 source scripts/deps.sh
-zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" "${ZORMI_WIN_PACKAGES[@]}" || exit 1
+mapfile -t web_test_packages < <(zormi_web_test_packages)
+zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" "${ZORMI_WIN_PACKAGES[@]}" \
+  "${web_test_packages[@]}" || exit 1
 jobs=$(nproc)
 # The window tests start Qt, which complains when the user has no runtime directory (root often).
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -59,6 +62,14 @@ if CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON >/dev/null && c
   grep -E '^[0-9]+: (#[0-9]+ +DONE|Done|stat::number|stat::average)|tests passed' build-fuzz/ctest.log
 else
   cat build-fuzz/ctest.log 2>/dev/null
+  failed=1
+fi
+
+# The browser build and its tests in a real headless Chromium (Debian's), driven by playwright-core
+# at the version tests/web/package-lock.json records; no browser is downloaded.
+if scripts/build-web.sh "$jobs" >/dev/null && (cd tests/web && npm ci --no-audit --no-fund --loglevel=error); then
+  (cd tests/web && node --test --test-concurrency=1) || failed=1
+else
   failed=1
 fi
 exit $failed

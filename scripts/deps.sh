@@ -28,3 +28,13 @@ ZORMI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-r
 # prefix that has the fonts Windows programs expect (fonts-wine: MS Sans Serif, Tahoma, Marlett).
 ZORMI_WIN_PACKAGES=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools wine wine64 fonts-wine googletest
   librsvg2-bin icoutils imagemagick xvfb xauth)
+# What the browser build needs: Debian's Emscripten (which brings Node.js), rsvg-convert for the site's
+# icons and Python's http.server to serve it; its tests need Debian's Chromium on top, and npm for
+# playwright-core (npm comes with Node.js where Node.js did not come from Debian, so Debian's is named
+# only when there is none).
+ZORMI_WEB_PACKAGES=(emscripten librsvg2-bin python3)
+zormi_web_test_packages() {
+  local packages=("${ZORMI_WEB_PACKAGES[@]}" chromium)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+  printf '%s\n' "${packages[@]}"
+}

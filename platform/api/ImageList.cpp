@@ -1,8 +1,9 @@
 // The windowing layers' common side of TImageList: its size and its files.
 #include "ImageList.h"
 
-#include <sstream>
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace vcl {
 
@@ -22,10 +23,14 @@ void TImageList::ReadDescription(const TFormObject& listObject) {
   Width = PositiveProperty(listObject, "Width", Width);
   Height = PositiveProperty(listObject, "Height", Height);
   Images.clear();
+  // Split by hand: a string stream would bring the whole of the locale library into the browser's download.
   if (const std::string* images = listObject.Property("Images")) {
-    std::istringstream lines(*images);
-    for (std::string path; std::getline(lines, path);)
-      if (!path.empty()) Images.push_back(path);
+    std::string_view rest = *images;
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
+      if (end > 0) Images.emplace_back(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
   }
   Changed();
 }

@@ -148,6 +148,7 @@ class TFormWindow {
         return 0;
       case WM_DESTROY:
         impl.Window = nullptr;
+        impl.Destroyed = true;
         form.Canvas.Impl().Window = nullptr;
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         return 0;
@@ -182,8 +183,6 @@ class TFormWindow {
   }
 };
 
-// The window of a form, with the style it is to have from the start: Windows builds the system menu
-// only for a window created with WS_SYSMENU.
 HWND CreateFormWindow(TForm& form, DWORD style) {
   return CreateWindowExW(0, FormClassName(), L"", style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                          CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), &form);
@@ -240,16 +239,26 @@ void TForm::TImpl::ApplyClientSize() const {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-TForm::TForm() : impl_(std::make_unique<TImpl>()) {
-  impl_->Window = CreateFormWindow(*this, impl_->Style());
-  Canvas.Impl().Window = impl_->Window;
-  if (impl_->Window) {
+HWND TForm::TImpl::Need(TForm& form) {
+  if (Window != nullptr || Destroyed) return Window;
+  // Made once, with the style that the description gave: Windows builds the system menu only for a
+  // window created with WS_SYSMENU.
+  Window = CreateFormWindow(form, Style());
+  form.Canvas.Impl().Window = Window;
+  if (Window == nullptr) return nullptr;
+  SetWindowTextW(Window, Widen(Caption).c_str());
+  if (ClientWidth == 0 && ClientHeight == 0) {
     RECT r;
-    GetClientRect(impl_->Window, &r);
-    impl_->ClientWidth = r.right;
-    impl_->ClientHeight = r.bottom;
+    GetClientRect(Window, &r);
+    ClientWidth = r.right;
+    ClientHeight = r.bottom;
+  } else {
+    ApplyClientSize();
   }
+  return Window;
 }
+
+TForm::TForm() : impl_(std::make_unique<TImpl>()) {}
 
 TForm::~TForm() {
   if (impl_->Window) {
@@ -257,19 +266,12 @@ TForm::~TForm() {
     DestroyWindow(impl_->Window);
   }
   Canvas.Impl().Window = nullptr;
-  if (impl_->BigIcon) DestroyIcon(impl_->BigIcon);
-  if (impl_->SmallIcon) DestroyIcon(impl_->SmallIcon);
 }
 
-std::string TForm::Caption() const {
-  if (impl_->Window == nullptr) return {};
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(impl_->Window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(impl_->Window, text.data(), static_cast<int>(text.size()))));
-  return Narrow(text);
-}
+std::string TForm::Caption() const { return impl_->Caption; }
 
 void TForm::SetCaption(const std::string& caption) {
+  impl_->Caption = caption;
   if (impl_->Window) SetWindowTextW(impl_->Window, Widen(caption).c_str());
 }
 
@@ -288,12 +290,12 @@ void TForm::SetClientHeight(int height) {
 
 TPoint TForm::ClientOrigin() const {
   POINT origin{0, 0};
-  if (impl_->Window) ClientToScreen(impl_->Window, &origin);
+  if (const HWND window = impl_->Need(const_cast<TForm&>(*this))) ClientToScreen(window, &origin);
   return {origin.x, origin.y};
 }
 
 void TForm::ShowWindow(bool first) {
-  HWND window = impl_->Window;
+  const HWND window = impl_->Need(*this);
   if (window == nullptr) return;
   if (first && impl_->Border.CentreOnShow) {
     // The outer frame in the middle of the primary screen, never above or left of its corner.
@@ -322,33 +324,20 @@ void TForm::Hide() {
 
 bool TForm::Visible() const { return impl_->Window && IsWindowVisible(impl_->Window); }
 
-win::HWND TForm::Handle() const { return ToHandle(impl_->Window); }
+win::HWND TForm::Handle() const { return ToHandle(impl_->Need(const_cast<TForm&>(*this))); }
 
 void TForm::SetBorder(const TBorder& border) {
   impl_->Border = border;
   if (impl_->Window == nullptr) return;
-  // The description comes before the window is first shown: a window made anew has the system menu
-  // that a style changed afterwards would lack. What was set so far goes along.
-  const std::string caption = Caption();
-  const HWND old = impl_->Window;
-  SetWindowLongPtrW(old, GWLP_USERDATA, 0);
-  DestroyWindow(old);
-  impl_->Window = CreateFormWindow(*this, impl_->Style());
-  Canvas.Impl().Window = impl_->Window;
-  SetCaption(caption);
+  SetWindowLongPtrW(impl_->Window, GWL_STYLE, static_cast<LONG_PTR>(impl_->Style()));
+  SetWindowPos(impl_->Window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   impl_->ApplyClientSize();
 }
 
-void TForm::SetIcon(const std::string&) {
-  // Windows takes its icons from the program's resources (the same picture, drawn at build time for
-  // each size); a program without them keeps the default icon, which is no error.
-  if (impl_->Window == nullptr || impl_->BigIcon) return;
-  impl_->BigIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
-  impl_->SmallIcon = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
-  if (impl_->BigIcon)
-    SendMessageW(impl_->Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(impl_->BigIcon));
-  if (impl_->SmallIcon)
-    SendMessageW(impl_->Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(impl_->SmallIcon));
-}
+// The window class carries the program's icons from its resources (the same picture, drawn at build
+// time for each size), so every form has them already; a program without them keeps the default
+// icon, which is no error.
+void TForm::SetIcon(const std::string&) {}
 
 }  // namespace vcl

@@ -55,12 +55,15 @@ struct TCanvas::TImpl {
 };
 
 struct TForm::TImpl {
-  HWND Window = nullptr;
+  HWND Window = nullptr;   // made when first needed (shown, or asked for as an owner)
+  bool Destroyed = false;  // it was, and is gone: not made again
+  std::string Caption;
   TForm::TBorder Border;
-  int ClientWidth = 0, ClientHeight = 0;
-  bool MenuKeyDown = false;  // the key that opened the menu: its release is ours too
-  HICON BigIcon = nullptr, SmallIcon = nullptr;
+  int ClientWidth = 0, ClientHeight = 0;  // 0 x 0: the default size the window is made with
+  bool MenuKeyDown = false;               // the key that opened the menu: its release is ours too
 
+  // The window, made now if it is not there yet.
+  HWND Need(TForm& form);
   DWORD Style() const;
   // Sizes the window so that its client area is ClientWidth x ClientHeight.
   void ApplyClientSize() const;

@@ -1,0 +1,70 @@
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "WebImpl.h"
+
+namespace vcl {
+
+namespace {
+
+// What the page's wait gives besides an answer.
+constexpr int kPaint = -1;          // a canvas must be painted again (its scale changed)
+constexpr int kSessionEnding = -2;  // the page is going away
+
+// The browser cannot block: the C++ stack waits here, suspended by Asyncify, while the page goes on
+// serving its events; it resumes when the page has something for it.
+EM_ASYNC_JS(int, zormi_wait_modal, (), { return await Zormi.waitModal(); });
+EM_JS(TForm*, zormi_take_paint, (), { return Zormi.takePaint(); });
+
+}  // namespace
+
+int RunModal() {
+  for (;;) {
+    const int event = zormi_wait_modal();
+    if (event >= 0) return event;
+    if (event == kPaint) {
+      while (TForm* form = zormi_take_paint()) PaintForm(*form);
+    } else if (event == kSessionEnding) {
+      if (TForm* form = Application->MainForm()) form->SessionEnding();
+    }
+  }
+}
+
+void PaintForm(TForm& form) {
+  form.Painted();
+  form.PaintEnded();
+}
+
+std::string TakePageString(char* text) {
+  if (text == nullptr) return {};
+  std::string result(text);
+  std::free(text);
+  return result;
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+int PageColor(TColor color) {
+  const TRGB c = ColorToRGB(color);
+  return (c.r << 16) | (c.g << 8) | c.b;
+}
+
+}  // namespace vcl

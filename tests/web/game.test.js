@@ -1,0 +1,478 @@
+// The browser build in a real headless Chromium: the board's pixels, the mouse and the keys, the
+// menu, the dialogs and boxes, the look kept in the page's storage, offline start, and the origin.
+"use strict";
+const {test, before, after} = require("node:test");
+const assert = require("node:assert/strict");
+const L = require("./lib");
+
+const GREY = [192, 192, 192], WHITE = [255, 255, 255];
+const DEFAULT_LOOK = {face: GREY, light: WHITE, gapColor: GREY};
+
+let server, browser;
+before(async () => {
+  server = await L.startServer();
+  browser = await L.launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+async function fresh(options = {}) {
+  const context = await browser.newContext({locale: "ru-RU", ...options});
+  await context.addInitScript(L.RECORDER);
+  return context;
+}
+
+test("the first frame follows the pixel rules at ratio 1 and is as sharp at ratio 2", async () => {
+  for (const ratio of [1, 2]) {
+    const context = await fresh({deviceScaleFactor: ratio});
+    const page = await L.openGame(context, server.origin);
+    const px = await L.canvasPixels(page);
+    assert.equal(px.width, 200 * ratio);
+    assert.deepEqual(await page.evaluate(() => {
+      const r = document.querySelector("#board canvas").getBoundingClientRect();
+      return [r.width, r.height, Math.round(r.left + r.width / 2 - innerWidth / 2),
+        Math.round(r.top + r.height / 2 - innerHeight / 2)];
+    }), [200, 200, 0, 0], "200 x 200 CSS pixels in the middle of the page");
+    assert.deepEqual(L.boardMismatches(px, DEFAULT_LOOK), [], `ratio ${ratio}`);
+    assert.equal(await page.title(), "Зорми");
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  }
+});
+
+test("a click slides the tile into the gap; a release off the tile cancels the move", async () => {
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  await L.clickCell(page, 3, 4);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gap: [3, 4]}), []);
+  // Pressed on tile 15, now at (4, 4), released over (1, 1): nothing moves.
+  const box = await page.locator("#board canvas").boundingBox();
+  await page.mouse.move(box.x + 175, box.y + 175);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 25, box.y + 25);
+  await page.mouse.up();
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gap: [3, 4]}), []);
+  // Released beyond the board altogether: the capture still brings it to the game, which cancels.
+  await page.mouse.move(box.x + 175, box.y + 175);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 400, box.y + 175);
+  await page.mouse.up();
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gap: [3, 4]}), []);
+  await context.close();
+});
+
+test("F5 deals a new game and does not reload the page", async () => {
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  const solved = await L.canvasPixels(page);
+  let navigations = 0;
+  page.on("framenavigated", () => ++navigations);
+  // Headless Chromium does not reload on a key sent through the driver whatever the page does: what
+  // shows that a real one would not is that the page cancelled the key's default action, the reload.
+  await page.evaluate(() => {
+    window.__stay = 1;
+    addEventListener("keydown", (e) => { if (e.key === "F5") window.__reloadCancelled = e.defaultPrevented; });
+  });
+  await page.keyboard.press("F5");
+  await page.waitForFunction(() => window.__texts.length >= 15 + 15 + 1000);
+  assert.equal(await page.evaluate(() => window.__reloadCancelled), true);
+  assert.equal(await page.evaluate(() => window.__stay), 1);
+  assert.equal(navigations, 0);
+  assert.ok(!L.sameImage(await L.canvasPixels(page), solved), "dealt");
+  await context.close();
+});
+
+async function openMenuState(page) {
+  return page.evaluate(() => {
+    const m = document.querySelector("#menuLayer .z-menu");
+    if (!m) return null;
+    const r = m.getBoundingClientRect();
+    return {left: Math.round(r.left), top: Math.round(r.top),
+      items: [...m.querySelectorAll(".z-item")].map((i) => i.textContent)};
+  });
+}
+
+test("the menu opens by right click at the pointer, by long press, and by Shift+F10 at the board's corner", async () => {
+  const items = ["Новая играF5", "Настройка▸", "ВыходEsc"];
+  const context = await fresh({hasTouch: true});
+  const page = await L.openGame(context, server.origin);
+  const box = await page.locator("#board canvas").boundingBox();
+
+  await page.mouse.click(box.x + 60, box.y + 70, {button: "right"});
+  let menu = await openMenuState(page);
+  assert.deepEqual(menu, {left: Math.round(box.x + 60), top: Math.round(box.y + 70), items});
+  const icons = await page.$$eval("#menuLayer .z-icon", (imgs) => imgs.map((i) => i.complete && i.naturalWidth > 0));
+  assert.deepEqual(icons, [true, true, true], "the three icons are drawn");
+  assert.equal(await page.locator('#menuLayer [data-name="N1"] u').textContent(), "Н", "the access key");
+  await page.keyboard.press("Escape");
+  assert.equal(await openMenuState(page), null, "Esc closes the menu");
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "and the game kept its Esc");
+
+  // A finger held still for half a second.
+  const cdp = await context.newCDPSession(page);
+  const at = {x: box.x + 120, y: box.y + 30};
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [at]});
+  await page.waitForTimeout(700);
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  menu = await openMenuState(page);
+  assert.deepEqual(menu, {left: Math.round(at.x), top: Math.round(at.y), items});
+  await page.mouse.click(5, 5);
+  assert.equal(await openMenuState(page), null, "a click beside the menu closes it");
+  // A short touch is a click: tile 15 slides.
+  await page.touchscreen.tap(box.x + 125, box.y + 175);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gap: [3, 4]}), []);
+
+  await page.keyboard.press("Shift+F10");
+  menu = await openMenuState(page);
+  assert.deepEqual(menu, {left: Math.round(box.x), top: Math.round(box.y), items});
+  await page.keyboard.press("Escape");
+  await page.keyboard.press("ContextMenu");
+  assert.deepEqual((await openMenuState(page))?.items, items, "the menu key");
+  await page.keyboard.press("Escape");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("the menu's keyboard: arrows into the submenu past the separator, Enter; the access key", async () => {
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  await L.runMenu(page, "N1", "N8");  // a grey gap made red first
+  await page.click('#colorDialog [name="basic8"]');
+  await page.click('#colorDialog [name="ok"]');
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gapColor: [255, 0, 0]}), []);
+
+  await page.keyboard.press("Shift+F10");
+  await page.keyboard.press("ArrowDown");  // Новая игра
+  await page.keyboard.press("ArrowDown");  // Настройка
+  await page.keyboard.press("ArrowRight"); // Шрифт...
+  for (let i = 0; i < 3; ++i) await page.keyboard.press("ArrowDown");  // ... Цвет блоков, По умолчанию
+  assert.equal(await page.locator("#menuLayer .z-active").last().getAttribute("data-name"), "N3");
+  await page.keyboard.press("Enter");
+  assert.equal(await openMenuState(page), null);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "По умолчанию");
+
+  await page.keyboard.press("Shift+F10");
+  const cdp = await context.newCDPSession(page);
+  for (const type of ["keyDown", "keyUp"])  // &Настройка, on a Russian layout
+    await cdp.send("Input.dispatchKeyEvent", {type, key: "н", code: "KeyY", text: type === "keyDown" ? "н" : undefined});
+  assert.equal(await page.locator("#menuLayer .z-menu").count(), 2, "the submenu is open");
+  await page.keyboard.press("ArrowLeft");
+  assert.equal(await page.locator("#menuLayer .z-menu").count(), 1);
+  await page.keyboard.press("Escape");
+  assert.equal(await openMenuState(page), null);
+  await context.close();
+});
+
+test("Новая игра deals; Выход closes the form, which saves the look, and the page offers to start again", async () => {
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  const solved = await L.canvasPixels(page);
+  await L.runMenu(page, "N2");
+  await page.waitForFunction(() => window.__texts.length >= 15 + 15 + 1000);
+  assert.ok(!L.sameImage(await L.canvasPixels(page), solved), "dealt");
+  assert.equal(await L.storedIni(page), null, "nothing written before the close");
+  await L.runMenu(page, "N6");
+  assert.ok(await page.locator("#closed").isVisible());
+  assert.equal(await page.locator("#closed-text").textContent(), "Игра закрыта.");
+  assert.equal(await page.locator("#board canvas").count(), 0, "the form is gone");
+  const ini = await L.storedIni(page);
+  assert.match(ini, /^\[Font\]\r\nColor=0\r\nSize=8\r\nName=MS Sans Serif\r\nBold=0\r\nItalic=0\r\nUnderline=0\r\nStrikeOut=0\r\n\[Form\]\r\nBkColor=-2147483633\r\nBlColor=-2147483633\r\n$/);
+  await page.click("#restart");
+  await L.waitForBoard(page);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "a new run, solved");
+  await context.close();
+});
+
+test("the font dialog: Cancel changes nothing; OK takes face, size, style, colour and script; a bad size keeps it open", async () => {
+  const context = await fresh({locale: "en-US"});
+  const page = await L.openGame(context, server.origin);
+  const before = await L.canvasPixels(page);
+  const drawnBefore = await page.evaluate(() => window.__texts.length);
+
+  await L.runMenu(page, "N1", "N9");
+  const dialog = page.locator("#fontDialog");
+  assert.equal(await dialog.locator(".z-title").textContent(), "Font", "the page's language");
+  assert.equal(await dialog.locator('[name="family"]').inputValue(), "MS Sans Serif");
+  assert.equal(await dialog.locator('[name="size"]').inputValue(), "8");
+  assert.equal(await dialog.locator('[name="color"]').inputValue(), "0");
+  assert.equal(await dialog.locator('[name="sizes"] option').count(), 16);
+  assert.equal(await dialog.locator('[name="color"] option').count(), 16, "the 16 colours");
+  await dialog.locator('[name="size"]').fill("20");
+  await dialog.locator('[name="cancel"]').click();
+  assert.equal(await dialog.count(), 0);
+  assert.equal(await page.evaluate(() => window.__texts.length), drawnBefore, "Cancel draws nothing");
+
+  await L.runMenu(page, "N1", "N9");
+  await dialog.locator('[name="size"]').fill("abc");
+  await dialog.locator('[name="ok"]').click();
+  assert.equal(await dialog.count(), 1, "no number: the dialog stays");
+  await dialog.locator('[name="size"]').fill("20");
+  await dialog.locator('[name="style"]').selectOption("1");  // bold
+  await dialog.locator('[name="underline"]').check();
+  await dialog.locator('[name="color"]').selectOption(String(0xff0000));
+  await dialog.locator('[name="script"]').selectOption("204");
+  await dialog.locator('[name="family"]').selectOption("monospace");
+  assert.match(await dialog.locator("#z-sample").evaluate((s) => s.style.font), /bold 27px monospace/);
+  await dialog.locator('[name="ok"]').click();
+  const after = await L.canvasPixels(page);
+  let red = 0;
+  for (let y = 0; y < 50; ++y) for (let x = 0; x < 50; ++x) if (L.same(after.at(x, y), [255, 0, 0])) ++red;
+  assert.ok(red > 20, `the number is red now (${red} pixels)`);
+  assert.notDeepEqual(after.at(25, 25), before.at(25, 25));
+  await page.keyboard.press("Escape");
+  const ini = await L.storedIni(page);
+  assert.match(ini, /Color=255\r\nSize=20\r\nName=monospace\r\nBold=1\r\nItalic=0\r\nUnderline=1\r\nStrikeOut=0/);
+  await context.close();
+});
+
+test("the colour dialog: Cancel keeps the colour; OK takes it; each command starts on its own colour; custom colours are shared", async () => {
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  const dialog = page.locator("#colorDialog");
+
+  await L.runMenu(page, "N1", "N8");
+  assert.equal(await dialog.locator('[name="html"]').inputValue(), "#c0c0c0", "starts on clBtnFace's value");
+  await dialog.locator('[name="basic8"]').click();
+  await dialog.locator('[name="cancel"]').click();
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "Cancel");
+
+  await L.runMenu(page, "N1", "N8");
+  await dialog.locator('[name="red"]').fill("10");
+  await dialog.locator('[name="green"]').fill("20");
+  await dialog.locator('[name="blue"]').fill("30");
+  await dialog.locator('[name="add"]').click();  // into custom0
+  await dialog.locator('[name="ok"]').click();
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gapColor: [10, 20, 30]}), []);
+
+  await L.runMenu(page, "N1", "N7");
+  assert.equal(await dialog.locator('[name="html"]').inputValue(), "#c0c0c0", "the tiles' colour, not the gap's");
+  assert.equal(await dialog.locator('[name="custom0"]').evaluate((b) => getComputedStyle(b).backgroundColor),
+    "rgb(10, 20, 30)", "the custom colour made in the other command");
+  await dialog.locator('[name="basic36"]').click();  // navy (0, 0, 128): lit edges (0, 0, 255)
+  await dialog.locator('[name="ok"]').click();
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page),
+    {face: [0, 0, 128], light: [0, 0, 255], gapColor: [10, 20, 30]}), []);
+
+  await L.runMenu(page, "N1", "N7");
+  await dialog.locator('[name="html"]').fill("#ffff00");  // a full component: lit edges clBtnHighlight
+  await dialog.locator('[name="ok"]').click();
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page),
+    {face: [255, 255, 0], light: WHITE, gapColor: [10, 20, 30]}), []);
+  await context.close();
+});
+
+test("on a small screen the dialogs scroll, so that their buttons can be reached", async () => {
+  const context = await fresh({viewport: {width: 360, height: 300}, hasTouch: true});
+  const page = await L.openGame(context, server.origin);
+  for (const [item, dialog] of [["N9", "#fontDialog"], ["N8", "#colorDialog"]]) {
+    await L.runMenu(page, "N1", item);
+    await page.locator(`${dialog} [name="cancel"]`).click({timeout: 3000});
+    assert.equal(await page.locator(dialog).count(), 0);
+  }
+  await context.close();
+});
+
+// Plays the dealt game back to the solved board: each shuffle step drew one number into the cell
+// that was the gap, so undoing the steps is clicking those cells in the reverse order.
+async function playBack(page, drawnBefore) {
+  await page.evaluate((from) => {
+    const canvas = document.querySelector("#board canvas");
+    const r = canvas.getBoundingClientRect();
+    const steps = window.__texts.slice(from + 15).map(([, x, y]) => [Math.floor(x / 50), Math.floor(y / 50)]);
+    for (const [col, row] of steps.reverse()) {
+      const init = {clientX: r.left + col * 50 + 25, clientY: r.top + row * 50 + 25, button: 0, pointerId: 1,
+        pointerType: "mouse", bubbles: true};
+      canvas.dispatchEvent(new PointerEvent("pointerdown", init));
+      canvas.dispatchEvent(new PointerEvent("pointerup", init));
+    }
+  }, drawnBefore);
+}
+
+test("the solved game beeps and asks to play again: Yes deals, No leaves the board", async () => {
+  for (const answer of ["yes", "no"]) {
+    const context = await fresh();
+    const page = await L.openGame(context, server.origin);
+    const drawnBefore = await page.evaluate(() => window.__texts.length);
+    await page.keyboard.press("F5");
+    await page.waitForFunction((n) => window.__texts.length >= n + 15 + 1000, drawnBefore);
+    assert.equal(await page.evaluate(() => window.__texts.length), drawnBefore + 15 + 1000);
+    await playBack(page, drawnBefore);
+    const box = page.locator("#messageBox");
+    await box.waitFor();
+    assert.equal(await box.locator(".z-title").textContent(), "Игра окончена...");
+    assert.equal(await box.locator(".z-text").textContent(), "Хотите сыграть ещё раз?");
+    assert.deepEqual(await box.locator("button").allTextContents(), ["Да", "Нет"]);
+    assert.equal(await page.evaluate(() => document.activeElement.name), "yes", "Yes is the default");
+    assert.equal(await page.evaluate(() => window.__beeps), 1);
+    await page.keyboard.press("Escape");
+    assert.equal(await box.count(), 1, "Esc does not answer");
+    await L.clickCell(page, 3, 4).catch(() => {});
+    assert.equal(await box.count(), 1);
+    // Paints go on under the box: a new scale makes a new backing store, which the board fills.
+    let painted = await page.evaluate(() => window.__texts.length);
+    const cdp = await context.newCDPSession(page);
+    const view = page.viewportSize();
+    await cdp.send("Emulation.setDeviceMetricsOverride",
+      {width: view.width, height: view.height, deviceScaleFactor: 2, mobile: false});
+    // The emulation changes the ratio without the events a zoom sends: the resize is sent here.
+    await page.evaluate(() => dispatchEvent(new Event("resize")));
+    await page.waitForFunction((n) => window.__texts.length >= n + 15, painted);
+    const scaled = await L.canvasPixels(page);
+    assert.equal(scaled.width, 400);
+    assert.deepEqual(L.boardMismatches(scaled, DEFAULT_LOOK), [], "painted again, solved, at ratio 2");
+    painted = await page.evaluate(() => window.__texts.length);
+    await box.locator(`[name="${answer}"]`).click();
+    assert.equal(await box.count(), 0);
+    const after = await L.canvasPixels(page);
+    if (answer === "yes") {
+      assert.ok(!L.sameImage(after, scaled), "a new game");
+      assert.equal(await page.evaluate(() => window.__texts.length), painted + 15 + 1000);
+    } else {
+      assert.ok(L.sameImage(after, scaled), "the solved board, as it was");
+    }
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  }
+});
+
+test("the look is kept across a reload and across closing the page", async () => {
+  const context = await fresh();
+  let page = await L.openGame(context, server.origin);
+  await L.runMenu(page, "N1", "N8");
+  await page.click('#colorDialog [name="basic8"]');
+  await page.click('#colorDialog [name="ok"]');
+  const red = {...DEFAULT_LOOK, gapColor: [255, 0, 0]};
+  await page.reload();
+  await L.waitForBoard(page);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), red), [], "after a reload");
+
+  // The page goes away while a dialog waits: the look is saved all the same.
+  await L.runMenu(page, "N1", "N7");
+  await page.click('#colorDialog [name="basic12"]');  // the dialog's choice is never taken
+  await page.evaluate(() => localStorage.removeItem("Zormi.ini"));
+  await page.reload();
+  await L.waitForBoard(page);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), red), [], "reloaded under the dialog");
+
+  await L.runMenu(page, "N1", "N7");
+  await page.click('#colorDialog [name="basic28"]');  // blue
+  await page.click('#colorDialog [name="ok"]');
+  await page.close({runBeforeUnload: true});
+  await new Promise((r) => setTimeout(r, 300));
+  page = await L.openGame(context, server.origin);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {face: [0, 0, 255], light: WHITE,
+    gapColor: [255, 0, 0]}), [], "after the tab was closed");
+  await context.close();
+});
+
+test("a damaged stored value gives the default look, and the next save writes a good one", async () => {
+  const context = await fresh();
+  await context.addInitScript(() => {
+    if (!sessionStorage.getItem("damaged")) {
+      sessionStorage.setItem("damaged", "1");
+      localStorage.setItem("Zormi.ini", "\u0000\uffff\u2603[Form\nBkColor=1x2\n[Font]]\nSize=\u0434\u0435\n\r\r\u00ff");
+    }
+  });
+  const page = await L.openGame(context, server.origin);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), []);
+  await page.keyboard.press("Escape");
+  assert.match(await L.storedIni(page), /\[Font\]\r\nColor=0\r\nSize=8\r\n[^]*\[Form\]\r\nBkColor=-2147483633\r\nBlColor=-2147483633\r\n$/);
+  await context.close();
+});
+
+test("storage that refuses the write: the error box, the form stays open, nothing is lost", async () => {
+  const context = await fresh();
+  await context.addInitScript(() => {
+    if (!sessionStorage.getItem("seeded")) {
+      sessionStorage.setItem("seeded", "1");
+      localStorage.setItem("Zormi.ini", "; mine\r\n[Form]\r\nBkColor=255\r\n");
+    }
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (window.__refuse && key === "Zormi.ini") throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      return setItem.call(this, key, value);
+    };
+  });
+  const page = await L.openGame(context, server.origin);
+  const seeded = "; mine\r\n[Form]\r\nBkColor=255\r\n";
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gapColor: [255, 0, 0]}), []);
+  await L.runMenu(page, "N1", "N8");
+  await page.click('#colorDialog [name="basic28"]');
+  await page.click('#colorDialog [name="ok"]');
+  await page.evaluate(() => { window.__refuse = true; });
+  await page.keyboard.press("Escape");
+  const box = page.locator("#messageBox");
+  await box.waitFor();
+  assert.equal(await box.locator(".z-title").textContent(), "Зорми");
+  assert.equal(await box.locator(".z-text").textContent(), "Unable to write to Zormi.ini.");
+  assert.equal(await box.locator("svg circle").getAttribute("fill"), "#d93025", "the error icon");
+  assert.deepEqual(await box.locator("button").allTextContents(), ["ОК"]);
+  await box.locator("button").click();
+  assert.equal(await L.storedIni(page), seeded, "the stored value is as it was");
+  assert.ok(await page.locator("#board canvas").isVisible(), "the form stays open");
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gapColor: [0, 0, 255]}), []);
+  await page.evaluate(() => { window.__refuse = false; });
+  await page.keyboard.press("Escape");
+  assert.ok(await page.locator("#closed").isVisible());
+  assert.equal(await L.storedIni(page),
+    "; mine\r\n[Form]\r\nBkColor=16711680\r\nBlColor=-2147483633\r\n[Font]\r\nColor=0\r\nSize=8\r\nName=MS Sans Serif\r\n" +
+    "Bold=0\r\nItalic=0\r\nUnderline=0\r\nStrikeOut=0\r\n");
+  await context.close();
+});
+
+test("the page is installable, and after the first visit it starts with the server gone", async () => {
+  const own = await L.startServer();
+  const context = await fresh();
+  let page = await L.openGame(context, own.origin);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  // Installable as an app: nothing stands in the way but the driver's private browsing.
+  const cdp = await context.newCDPSession(page);
+  assert.deepEqual((await cdp.send("Page.getAppManifest")).errors, []);
+  const blockers = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors.map((e) => e.errorId);
+  assert.deepEqual(blockers.filter((id) => id !== "in-incognito"), []);
+  await page.reload();
+  await L.waitForBoard(page);
+  assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), "the worker serves the page");
+  await own.stop();
+  await assert.rejects(fetch(own.origin + "/"), "the server is gone");
+  await page.close();
+  page = await L.openGame(context, own.origin);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), []);
+  await L.runMenu(page, "N1", "N8");
+  assert.equal(await page.locator("#colorDialog").count(), 1);
+  await context.close();
+});
+
+test("the page asks nothing of any origin but its own, and its policy forbids eval", async () => {
+  const context = await fresh();
+  const requests = [];
+  context.on("request", (r) => requests.push(r.url()));
+  const page = await L.openGame(context, server.origin);
+  await L.runMenu(page, "N1", "N9");
+  await page.click('#fontDialog [name="cancel"]');
+  await L.runMenu(page, "N1", "N7");
+  await page.click('#colorDialog [name="cancel"]');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const foreign = requests.filter((u) => !u.startsWith(server.origin + "/") && !u.startsWith("blob:" + server.origin));
+  assert.deepEqual(foreign, []);
+  assert.ok(requests.some((u) => u.endsWith("/zormi.wasm")));
+  const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', "content");
+  assert.match(policy, /default-src 'self'/);
+  assert.doesNotMatch(policy, /'unsafe-eval'|'unsafe-inline'|\*/);
+  // The policy holds in the page: a string as code, and a fetch from another origin (another port
+  // of this machine), are refused before they run or leave.
+  const refused = await page.evaluate(() => new Promise((resolve) => {
+    const seen = [];
+    document.addEventListener("securitypolicyviolation", (e) => {
+      seen.push(e.violatedDirective);
+      if (seen.length === 2) resolve(seen.sort());
+    });
+    setTimeout("window.__evaluated = 1", 0);
+    fetch("http://127.0.0.1:9/").catch(() => {});
+  }));
+  assert.deepEqual(refused, ["connect-src", "script-src"]);
+  assert.equal(await page.evaluate(() => window.__evaluated), undefined);
+  await context.close();
+});

@@ -1,0 +1,181 @@
+// What the browser tests share: a static server for build-web/site, Debian's Chromium through
+// playwright-core (no browser of its own is downloaded), and reading the board's pixels.
+"use strict";
+const {spawn, execFileSync} = require("node:child_process");
+const fs = require("node:fs");
+const net = require("node:net");
+const path = require("node:path");
+const {chromium} = require("playwright-core");
+
+const SITE = path.resolve(process.env.ZORMI_SITE || path.join(__dirname, "../../build-web/site"));
+
+function chromiumPath() {
+  if (process.env.ZORMI_CHROMIUM) return process.env.ZORMI_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch (e) { /* try the next */ }
+  }
+  throw new Error("no Chromium on PATH (Debian: apt-get install chromium); or set ZORMI_CHROMIUM");
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.listen(0, "127.0.0.1", () => {
+      const port = s.address().port;
+      s.close(() => resolve(port));
+    });
+    s.on("error", reject);
+  });
+}
+
+// Python's http.server on the site, as ./run.sh --web serves it.
+async function startServer(directory = SITE) {
+  if (directory === SITE && !fs.existsSync(path.join(SITE, "index.html")))
+    throw new Error(`no site at ${SITE}: build build-web first`);
+  const port = await freePort();
+  const child = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", directory],
+    {stdio: "ignore"});
+  const origin = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 100; ++i) {
+    try {
+      const r = await fetch(origin + "/index.html");
+      if (r.ok) break;
+    } catch (e) { /* not up yet */ }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return {origin, stop: () => new Promise((resolve) => {
+    if (child.exitCode !== null) return resolve();
+    child.once("exit", () => resolve());
+    child.kill();
+  })};
+}
+
+function launch() {
+  // The machine has no network but its own: Chromium's own connections are turned off.
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--disable-background-networking", "--disable-component-update", "--no-first-run", "--disable-sync",
+      "--disable-gpu", "--disable-quic", "--autoplay-policy=no-user-gesture-required"],
+  });
+}
+
+// Records the numbers the page writes on the canvas and the beeps it starts, before any script runs.
+const RECORDER = () => {
+  window.__texts = [];
+  window.__beeps = 0;
+  const fillText = CanvasRenderingContext2D.prototype.fillText;
+  CanvasRenderingContext2D.prototype.fillText = function (text, x, y) {
+    window.__texts.push([String(text), x, y]);
+    return fillText.apply(this, arguments);
+  };
+  const start = OscillatorNode.prototype.start;
+  OscillatorNode.prototype.start = function () {
+    window.__beeps += 1;
+    return start.apply(this, arguments);
+  };
+};
+
+async function openGame(context, origin) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.errors = errors;
+  await page.goto(origin + "/");
+  await waitForBoard(page);
+  return page;
+}
+
+async function waitForBoard(page) {
+  await page.waitForFunction(() => {
+    const c = document.querySelector("#board canvas");
+    return c && !c.hidden && window.__texts !== undefined ? window.__texts.length >= 15 : c && !c.hidden;
+  });
+}
+
+// The canvas's backing store: {width, height, ratio, at(x, y) -> [r, g, b] in logical pixels' device pixels}.
+async function canvasPixels(page) {
+  const {width, height, data} = await page.evaluate(() => {
+    const c = document.querySelector("#board canvas");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let s = "";
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return {width: c.width, height: c.height, data: btoa(s)};
+  });
+  const bytes = Buffer.from(data, "base64");
+  return {
+    width, height, ratio: width / 200, bytes,
+    at(x, y) {
+      const i = (y * width + x) * 4;
+      return [bytes[i], bytes[i + 1], bytes[i + 2]];
+    },
+  };
+}
+
+// Whether two readings of the canvas hold the same pixels: a dealt board may have its gap where the
+// solved one has it, so its cells' shapes alone cannot tell it from the solved one.
+const sameImage = (a, b) => a.width === b.width && a.bytes.equals(b.bytes);
+
+const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+
+// Where each logical pixel of a cell must be, by the drawing rules: a tile's frame, lit edges and
+// black edges, or the face colour (away from the number), or a gap's colour everywhere.
+function expectedTilePixel(dx, dy, face, light) {
+  const BLACK = [0, 0, 0];
+  if ((dy === 49 && dx <= 48) || dx === 49) return BLACK;
+  if ((dy === 1 && dx >= 2 && dx <= 48) || (dx === 1 && dy >= 1 && dy <= 48)) return light;
+  if (dx === 0 || dx === 48 || dy === 0 || dy === 48) return BLACK;
+  if (Math.abs(dx - 25) > 14 || Math.abs(dy - 25) > 11) return face;
+  return null;  // the number's box
+}
+
+// The differences between the canvas and the rules for a board whose gap is at gap [col, row].
+function boardMismatches(px, {face, light, gapColor, gap = [4, 4]}) {
+  const bad = [];
+  const r = px.ratio;
+  for (let col = 1; col <= 4; ++col) {
+    for (let row = 1; row <= 4; ++row) {
+      const isGap = col === gap[0] && row === gap[1];
+      let inked = false;
+      for (let dy = 0; dy < 50; ++dy) {
+        for (let dx = 0; dx < 50; ++dx) {
+          const want = isGap ? gapColor : expectedTilePixel(dx, dy, face, light);
+          for (let sy = 0; sy < r; ++sy) {
+            for (let sx = 0; sx < r; ++sx) {
+              const got = px.at(((col - 1) * 50 + dx) * r + sx, ((row - 1) * 50 + dy) * r + sy);
+              if (want === null) {
+                if (!same(got, face)) inked = true;
+              } else if (!same(got, want) && bad.length < 10) {
+                bad.push(`cell ${col},${row} at ${dx},${dy} (+${sx},${sy}): ${got} not ${want}`);
+              }
+            }
+          }
+        }
+      }
+      if (!isGap && !inked) bad.push(`cell ${col},${row}: no number`);
+    }
+  }
+  return bad;
+}
+
+// A click at a client point of the board, through the mouse.
+async function clickCell(page, col, row, button = "left") {
+  const box = await page.locator("#board canvas").boundingBox();
+  await page.mouse.click(box.x + (col - 1) * 50 + 25, box.y + (row - 1) * 50 + 25, {button});
+}
+
+async function menuItem(page, name) {
+  return page.locator(`#menuLayer [data-name="${name}"]`);
+}
+
+// Opens the menu by a right click and runs the commands along path (item names: ["N1", "N8"]).
+async function runMenu(page, ...names) {
+  await clickCell(page, 2, 2, "right");
+  for (const name of names) await (await menuItem(page, name)).click();
+}
+
+const storedIni = (page) => page.evaluate(() => localStorage.getItem("Zormi.ini"));
+
+module.exports = {SITE, startServer, launch, RECORDER, openGame, waitForBoard, canvasPixels, boardMismatches,
+  clickCell, runMenu, menuItem, storedIni, same, sameImage};
