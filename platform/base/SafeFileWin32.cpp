@@ -7,7 +7,6 @@
 #include <shlobj.h>
 
 #include <random>
-#include <type_traits>
 #include <vector>
 
 #include "SafeFile.h"
@@ -209,62 +208,23 @@ std::wstring LocalAppData() {
   return folder;
 }
 
-// The security calls, taken from kernelbase, which has them since Windows 8 (advapi32 only forwards
-// them there) and is in every process: importing advapi32 itself would load it and its own imports at
-// every start, for a few calls at the first read. Windows 7 gets them from advapi32.
-struct TSecurityCalls {
-  decltype(&::OpenProcessToken) OpenProcessToken = nullptr;
-  decltype(&::DuplicateToken) DuplicateToken = nullptr;
-  decltype(&::GetFileSecurityW) GetFileSecurityW = nullptr;
-  decltype(&::AccessCheck) AccessCheck = nullptr;
-  decltype(&::GetSecurityDescriptorOwner) GetSecurityDescriptorOwner = nullptr;
-  decltype(&::GetTokenInformation) GetTokenInformation = nullptr;
-  decltype(&::EqualSid) EqualSid = nullptr;
-
-  bool Load(HMODULE from) {
-    const auto get = [from](auto& call, const char* name) {
-      call = from ? reinterpret_cast<std::remove_reference_t<decltype(call)>>(
-                        reinterpret_cast<void*>(GetProcAddress(from, name)))
-                  : nullptr;
-      return call != nullptr;
-    };
-    return get(OpenProcessToken, "OpenProcessToken") && get(DuplicateToken, "DuplicateToken") &&
-           get(GetFileSecurityW, "GetFileSecurityW") && get(AccessCheck, "AccessCheck") &&
-           get(GetSecurityDescriptorOwner, "GetSecurityDescriptorOwner") &&
-           get(GetTokenInformation, "GetTokenInformation") && get(EqualSid, "EqualSid");
-  }
-};
-
-// The calls, or null when neither library has them all.
-const TSecurityCalls* Security() {
-  static const TSecurityCalls* const calls = [] {
-    static TSecurityCalls loaded;
-    if (loaded.Load(GetModuleHandleW(L"kernelbase.dll")) || loaded.Load(LoadLibraryW(L"advapi32.dll")))
-      return &loaded;
-    return static_cast<TSecurityCalls*>(nullptr);
-  }();
-  return calls;
-}
-
 // The process's token, for an impersonation-level access check; null on failure.
-HANDLE CheckToken(const TSecurityCalls& security) {
+HANDLE CheckToken() {
   HANDLE process = nullptr, token = nullptr;
-  if (!security.OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process))
-    return nullptr;
-  if (!security.DuplicateToken(process, SecurityImpersonation, &token)) token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process)) return nullptr;
+  if (!DuplicateToken(process, SecurityImpersonation, &token)) token = nullptr;
   CloseHandle(process);
   return token;
 }
 
 // The security descriptor of path (owner, group and access list); empty on failure.
-std::vector<unsigned char> SecurityOf(const TSecurityCalls& security, const std::wstring& path) {
+std::vector<unsigned char> SecurityOf(const std::wstring& path) {
   const SECURITY_INFORMATION what =
       OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
   std::vector<unsigned char> sd(512);
   for (int attempt = 0; attempt < 4; ++attempt) {
     DWORD need = 0;
-    if (security.GetFileSecurityW(path.c_str(), what, sd.data(), static_cast<DWORD>(sd.size()), &need))
-      return sd;
+    if (GetFileSecurityW(path.c_str(), what, sd.data(), static_cast<DWORD>(sd.size()), &need)) return sd;
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || need <= sd.size()) break;
     sd.resize(need);
   }
@@ -285,18 +245,16 @@ TMay MayWriteIn(const std::wstring& dir) {
       GetVolumeInformationByHandleW(h.Get(), nullptr, 0, nullptr, nullptr, &volumeFlags, nullptr, 0) &&
       (volumeFlags & FILE_READ_ONLY_VOLUME) != 0)
     return TMay::No;
-  const TSecurityCalls* const security = Security();
-  if (security == nullptr) return TMay::Unknown;
-  std::vector<unsigned char> sd = SecurityOf(*security, dir);
-  const HANDLE token = CheckToken(*security);
+  std::vector<unsigned char> sd = SecurityOf(dir);
+  const HANDLE token = CheckToken();
   TMay may = TMay::Unknown;
   if (!sd.empty() && token) {
     GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
     PRIVILEGE_SET privileges{};
     DWORD privilegesSize = sizeof privileges, granted = 0;
     BOOL allowed = FALSE;
-    if (security->AccessCheck(sd.data(), token, FILE_ADD_FILE, &mapping, &privileges, &privilegesSize,
-                              &granted, &allowed))
+    if (AccessCheck(sd.data(), token, FILE_ADD_FILE, &mapping, &privileges, &privilegesSize, &granted,
+                    &allowed))
       may = allowed ? TMay::Yes : TMay::No;
   }
   if (token) CloseHandle(token);
@@ -313,25 +271,23 @@ TOwnFolder CheckOwnFolder(const std::wstring& folder) {
     return IsMissing(GetLastError()) ? TOwnFolder::Missing : TOwnFolder::No;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
     return TOwnFolder::No;
-  const TSecurityCalls* const security = Security();
-  if (security == nullptr) return TOwnFolder::No;
-  std::vector<unsigned char> sd = SecurityOf(*security, folder);
+  std::vector<unsigned char> sd = SecurityOf(folder);
   PSID owner = nullptr;
   BOOL defaulted = FALSE;
-  if (sd.empty() || !security->GetSecurityDescriptorOwner(sd.data(), &owner, &defaulted) || owner == nullptr)
+  if (sd.empty() || !GetSecurityDescriptorOwner(sd.data(), &owner, &defaulted) || owner == nullptr)
     return TOwnFolder::No;
   HANDLE token = nullptr;
-  if (!security->OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return TOwnFolder::No;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return TOwnFolder::No;
   // The user, or the owner the user's new files get (the Administrators group, for an elevated
   // administrator).
   bool own = false;
   for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
     alignas(TOKEN_USER) unsigned char buffer[256] = {};
     DWORD size = 0;
-    if (!security->GetTokenInformation(token, kind, buffer, sizeof buffer, &size)) continue;
+    if (!GetTokenInformation(token, kind, buffer, sizeof buffer, &size)) continue;
     const PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid
                                        : reinterpret_cast<TOKEN_OWNER*>(buffer)->Owner;
-    own = own || security->EqualSid(sid, owner);
+    own = own || EqualSid(sid, owner);
   }
   CloseHandle(token);
   return own ? TOwnFolder::Yes : TOwnFolder::No;
