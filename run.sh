@@ -24,11 +24,5 @@ cmake --build build -j"$(nproc)" --target zormi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec scripts/headless.sh build/zormi
 fi
-# Qt wants a runtime directory of the user's own and complains when there is none (as for root
-# on many systems): a private one for this run.
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zormi-runtime.XXXXXX")
-  export XDG_RUNTIME_DIR
-  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fi
+zormi_private_runtime_dir
 build/zormi

@@ -17,12 +17,8 @@ mapfile -t web_test_packages < <(zormi_web_test_packages)
 zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}" "${ZORMI_TEST_PACKAGES[@]}" "${ZORMI_WIN_PACKAGES[@]}" \
   "${web_test_packages[@]}" || exit 1
 jobs=$(nproc)
-# The window tests start Qt, which complains when the user has no runtime directory (root often).
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zormi-runtime.XXXXXX")
-  export XDG_RUNTIME_DIR
-  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fi
+# The window tests start Qt.
+zormi_private_runtime_dir || exit 1
 failed=0
 
 if [ "$mode" = --sanitize ]; then
@@ -59,7 +55,7 @@ fi
 # The INI layer's fuzzer, in a clang tree of its own; -V shows how many inputs it ran.
 if CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON >/dev/null && cmake --build build-fuzz -j"$jobs" &&
   ctest --test-dir build-fuzz --output-on-failure -V >build-fuzz/ctest.log 2>&1; then
-  grep -E '^[0-9]+: (#[0-9]+ +DONE|Done|stat::number|stat::average)|tests passed' build-fuzz/ctest.log
+  grep -E '^[0-9]+: (#[0-9]+[[:space:]]+DONE|Done|stat::number|stat::average)|tests passed' build-fuzz/ctest.log
 else
   cat build-fuzz/ctest.log 2>/dev/null
   failed=1

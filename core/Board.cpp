@@ -5,17 +5,17 @@
 namespace core {
 
 void TBoard::ResetBoard() {
-  for (TCellIndex col = 1; col <= BoardSize; ++col)
-    for (TCellIndex row = 1; row <= BoardSize; ++row)
-      Set(col, row, static_cast<std::uint8_t>((row - 1) * BoardSize + col));
-  Set(BoardSize, BoardSize, 0);
+  for (TCellIndex col = 1; col <= kBoardSize; ++col)
+    for (TCellIndex row = 1; row <= kBoardSize; ++row)
+      Set(col, row, static_cast<std::uint8_t>((row - 1) * kBoardSize + col));
+  Set(kBoardSize, kBoardSize, 0);
 }
 
 bool TBoard::IsSolved() const {
-  for (TCellIndex col = 1; col <= BoardSize; ++col)
-    for (TCellIndex row = 1; row <= BoardSize; ++row) {
-      if (col == BoardSize && row == BoardSize) continue;
-      if (At(col, row) != (row - 1) * BoardSize + col) return false;
+  for (TCellIndex col = 1; col <= kBoardSize; ++col)
+    for (TCellIndex row = 1; row <= kBoardSize; ++row) {
+      if (col == kBoardSize && row == kBoardSize) continue;
+      if (At(col, row) != (row - 1) * kBoardSize + col) return false;
     }
   return true;
 }
@@ -32,7 +32,7 @@ void TBoard::ShiftTile(TCellIndex destCol, TCellIndex destRow, TCellIndex srcCol
 
 void TBoard::SlideTiles(TCellIndex col, TCellIndex row) {
   assert(At(col, row) != 0);
-  for (TCellIndex g = 1; g <= BoardSize; ++g) {
+  for (TCellIndex g = 1; g <= kBoardSize; ++g) {
     if (At(g, row) != 0) continue;
     if (g > col)
       for (TCellIndex k = g; k > col; --k) ShiftTile(k, row, k - 1, row);
@@ -40,7 +40,7 @@ void TBoard::SlideTiles(TCellIndex col, TCellIndex row) {
       for (TCellIndex k = g; k < col; ++k) ShiftTile(k, row, k + 1, row);
     return;
   }
-  for (TCellIndex g = 1; g <= BoardSize; ++g) {
+  for (TCellIndex g = 1; g <= kBoardSize; ++g) {
     if (At(col, g) != 0) continue;
     if (g > row)
       for (TCellIndex k = g; k > row; --k) ShiftTile(col, k, col, k - 1);

@@ -12,8 +12,8 @@ struct TBoardAccess;
 }
 
 using TCellIndex = std::uint8_t;  // columns and rows run 1..4; column 1 is the left, row 1 the top
-constexpr int BoardSize = 4;
-constexpr int CellSize = 50;  // pixels, each way
+constexpr int kBoardSize = 4;
+constexpr int kCellSize = 50;  // pixels, each way
 
 // Told about every cell the board changes, right after the change.
 class TCellPainter {
@@ -53,11 +53,11 @@ class TBoard {
     if (painter_ != nullptr) painter_->DrawCell(col, row);
   }
   static std::size_t Index(TCellIndex col, TCellIndex row) {
-    assert(col >= 1 && col <= BoardSize && row >= 1 && row <= BoardSize);
-    return (static_cast<std::size_t>(col) - 1) * BoardSize + (static_cast<std::size_t>(row) - 1);
+    assert(col >= 1 && col <= kBoardSize && row >= 1 && row <= kBoardSize);
+    return (static_cast<std::size_t>(col) - 1) * kBoardSize + (static_cast<std::size_t>(row) - 1);
   }
 
-  std::array<std::uint8_t, std::size_t{BoardSize} * BoardSize>
+  std::array<std::uint8_t, std::size_t{kBoardSize} * kBoardSize>
       cells_{};  // column-major: (col - 1) * 4 + (row - 1)
   TCellPainter* painter_;
 };

@@ -4,8 +4,8 @@ namespace core {
 
 void TGameFlow::MouseDown(vcl::TMouseButton button, int x, int y) {
   if (button != vcl::mbLeft) return;
-  for (TCellIndex col = 1; col <= BoardSize; ++col)
-    for (TCellIndex row = 1; row <= BoardSize; ++row)
+  for (TCellIndex col = 1; col <= kBoardSize; ++col)
+    for (TCellIndex row = 1; row <= kBoardSize; ++row)
       if (InCell(col, row, x, y)) {
         PressedCol = col;
         PressedRow = row;

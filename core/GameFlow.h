@@ -50,7 +50,8 @@ class TGameFlow {
 
 // The hit test's closed interval: the shared edge of two cells lies in both.
 constexpr bool InCell(TCellIndex col, TCellIndex row, int x, int y) {
-  return (col - 1) * CellSize <= x && x <= col * CellSize && (row - 1) * CellSize <= y && y <= row * CellSize;
+  return (col - 1) * kCellSize <= x && x <= col * kCellSize && (row - 1) * kCellSize <= y &&
+         y <= row * kCellSize;
 }
 
 }  // namespace core

@@ -5,11 +5,11 @@
 namespace core {
 
 void TShuffle::ShuffleBoard() {
-  GapCol = BoardSize;
-  GapRow = BoardSize;
+  GapCol = kBoardSize;
+  GapRow = kBoardSize;
   LastMoved = 0;
   assert(board_.At(GapCol, GapRow) == 0);
-  for (int i = 0; i < Steps; ++i) ShuffleStep();
+  for (int i = 0; i < kSteps; ++i) ShuffleStep();
 }
 
 void TShuffle::ShuffleStep() {
@@ -23,7 +23,7 @@ void TShuffle::ShuffleStep() {
 }
 
 bool TShuffle::TryShuffleMove(int col, int row) {
-  if (col < 1 || col > BoardSize || row < 1 || row > BoardSize) return false;
+  if (col < 1 || col > kBoardSize || row < 1 || row > kBoardSize) return false;
   const auto c = static_cast<TCellIndex>(col);
   const auto r = static_cast<TCellIndex>(row);
   if (board_.At(c, r) == LastMoved) return false;

@@ -24,7 +24,7 @@ class TRandomCoin final : public TCoinSource {
 // The state of one shuffle; made when it starts, dropped when it ends.
 class TShuffle {
  public:
-  static constexpr int Steps = 1000;
+  static constexpr int kSteps = 1000;
 
   TShuffle(TBoard& board, TCoinSource& coin) : board_(board), coin_(coin) {}
 

@@ -17,7 +17,7 @@ status=0
 TMPDIR="$work" "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -dict="$(dirname "$0")/ini.dict" -max_len=65536 -len_control=10 \
   -artifact_prefix="$artifacts/" "$work/corpus" >"$work/log" 2>&1 || status=$?
-grep -E '^(#[0-9]+ +DONE|Done [0-9]+ runs|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|violation|==[0-9]+==ERROR)' \
+grep -E '^(#[0-9]+[[:space:]]+DONE|Done [0-9]+ runs|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|violation|==[0-9]+==ERROR)' \
   "$work/log" || true
 if [ "$status" -ne 0 ]; then
   tail -n 60 "$work/log"

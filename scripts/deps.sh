@@ -12,6 +12,15 @@ zormi_install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# Qt wants a runtime directory of the user's own and complains when there is none (root on many
+# systems): a private one for the rest of the script's run, removed when it exits.
+zormi_private_runtime_dir() {
+  [ -n "${XDG_RUNTIME_DIR:-}" ] && return 0
+  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zormi-runtime.XXXXXX") || return 1
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+}
+
 # What building the game needs.
 ZORMI_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n qt6-l10n-tools
   fonts-dejavu-core)

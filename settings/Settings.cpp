@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "PrivateProfile.h"
+
 namespace settings {
 namespace {
 
@@ -29,6 +31,8 @@ void LoadSettings(vcl::TIniFile& file, vcl::TFont& numberFont, vcl::TColor& bkCo
 
 void SaveSettings(vcl::TIniFile& file, const vcl::TFont& numberFont, vcl::TColor bkColor,
                   vcl::TColor blockColor) {
+  // Another copy closing at the same moment saves wholly before or after this one.
+  const vcl::TProfileWriteBatch batch(file.FileName());
   file.WriteInteger("Font", "Color", numberFont.Color);
   file.WriteInteger("Font", "Size", numberFont.Size());
   file.WriteString("Font", "Name", numberFont.Name());

@@ -98,8 +98,8 @@ void TMainFrm::FormShow(vcl::TObject*) {
   vcl::Randomize();
   PressedCol = 0;
   PressedRow = 0;
-  SetClientWidth(4 * core::CellSize);
-  SetClientHeight(4 * core::CellSize);
+  SetClientWidth(4 * core::kCellSize);
+  SetClientHeight(4 * core::kCellSize);
   SettingsPath = vcl::ExtractFilePath(vcl::ExeName()) + "Zormi.ini";
   SettingsFile = std::make_unique<vcl::TIniFile>(SettingsPath);
   settings::LoadSettings(*SettingsFile, NumberFont, BkColor, BlockColor);
@@ -163,11 +163,11 @@ void TMainFrm::GameDefault(vcl::TObject*) {
 void TMainFrm::DrawCell(core::TCellIndex col, core::TCellIndex row) {
   // The cell reaches the screen complete, in one copy, as soon as it is drawn.
   const vcl::TCanvasBatch batch(Canvas);
-  const int L = (col - 1) * core::CellSize, T = (row - 1) * core::CellSize;
+  const int L = (col - 1) * core::kCellSize, T = (row - 1) * core::kCellSize;
   const int tile = Board.At(col, row);
   if (tile == 0) {
     Canvas.Brush.Color = BkColor;
-    Canvas.FillRect(vcl::Rect(L, T, L + core::CellSize, T + core::CellSize));
+    Canvas.FillRect(vcl::Rect(L, T, L + core::kCellSize, T + core::kCellSize));
     return;
   }
   Canvas.Brush.Color = BlockColor;
@@ -181,15 +181,15 @@ void TMainFrm::DrawCell(core::TCellIndex col, core::TCellIndex row) {
   Canvas.MoveTo(L, T + 49);
   Canvas.LineTo(L + 49, T + 49);
   Canvas.LineTo(L + 49, T - 1);
-  win::RECT r = vcl::Rect(L, T, L + core::CellSize, T + core::CellSize);
+  win::RECT r = vcl::Rect(L, T, L + core::kCellSize, T + core::kCellSize);
   const std::string number = std::to_string(tile);
   win::DrawTextA(Canvas.Handle(), number.c_str(), -1, &r,
                  win::DT_SINGLELINE | win::DT_VCENTER | win::DT_CENTER);
 }
 
 void TMainFrm::PaintBoard() {
-  for (core::TCellIndex col = 1; col <= core::BoardSize; ++col)
-    for (core::TCellIndex row = 1; row <= core::BoardSize; ++row) DrawCell(col, row);
+  for (core::TCellIndex col = 1; col <= core::kBoardSize; ++col)
+    for (core::TCellIndex row = 1; row <= core::kBoardSize; ++row) DrawCell(col, row);
 }
 
 void TMainFrm::Beep() { win::MessageBeep(win::MB_OK); }

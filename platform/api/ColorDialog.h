@@ -13,8 +13,8 @@ namespace vcl {
 
 class TColorDialog : public TObject {
  public:
-  static constexpr int CustomColorCount = 16;
-  using TCustomColors = std::array<std::optional<TColor>, CustomColorCount>;
+  static constexpr int kCustomColorCount = 16;
+  using TCustomColors = std::array<std::optional<TColor>, kCustomColorCount>;
 
   TColorDialog();
   ~TColorDialog() override;

@@ -58,14 +58,6 @@ std::vector<std::string> FormSet(std::string_view text) {
   return words;
 }
 
-const TFormObject* TFormObject::Find(std::string_view name) const {
-  for (const auto& child : Children) {
-    if (child.Name == name) return &child;
-    if (const TFormObject* found = child.Find(name)) return found;
-  }
-  return nullptr;
-}
-
 namespace {
 
 std::string_view Trim(std::string_view s) {

@@ -28,8 +28,6 @@ struct TFormObject {
   std::vector<std::string> SetProperty(std::string_view name) const;
   // Whether that set property holds word.
   bool SetHas(std::string_view name, std::string_view word) const;
-  // The first descendant (depth first) with this name, or nullptr.
-  const TFormObject* Find(std::string_view name) const;
 };
 
 // An integer as the description writes it: decimal, or "$" and hexadecimal digits. Throws

@@ -1,5 +1,6 @@
 #include "Graphics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -57,15 +58,26 @@ TRGB ColorToRGB(TColor color) {
 
 void TFont::SetName(const std::string& name) {
   if (name.empty()) return;
-  name_ = Utf8Prefix(name, MaxNameChars);
+  name_ = Utf8Prefix(name, kMaxNameChars);
 }
 
-int TFont::Height() const { return -static_cast<int>(std::lround(static_cast<double>(size_) * 96.0 / 72.0)); }
+int PointsToPixels(int points) {
+  return static_cast<int>(std::lround(static_cast<double>(points) * 96.0 / 72.0));
+}
+
+int PixelsToPoints(int pixels) {
+  return static_cast<int>(std::lround(static_cast<double>(pixels) * 72.0 / 96.0));
+}
+
+int DrawnPixelSize(int points) {
+  return PointsToPixels(std::clamp(points, kMinDrawnPoints, kMaxDrawnPoints));
+}
+
+int TFont::Height() const { return -PointsToPixels(size_); }
 
 void TFont::SetHeight(int pixels) {
   // Negative heights are character heights, which is all the program ever sets.
-  const double px = std::abs(static_cast<double>(pixels));
-  size_ = static_cast<int>(std::lround(px * 72.0 / 96.0));
+  size_ = std::abs(PixelsToPoints(pixels));
 }
 
 }  // namespace vcl

@@ -46,14 +46,22 @@ class TFontStyles {
   }
   bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
   void Include(TFontStyle s) { bits_ = static_cast<std::uint8_t>(bits_ | Bit(s)); }
-  void Exclude(TFontStyle s) { bits_ = static_cast<std::uint8_t>(bits_ & ~Bit(s)); }
-  bool Empty() const { return bits_ == 0; }
   friend bool operator==(const TFontStyles&, const TFontStyles&) = default;
 
  private:
   static std::uint8_t Bit(TFontStyle s) { return static_cast<std::uint8_t>(1u << s); }
   std::uint8_t bits_ = 0;
 };
+
+// Pixels for a size in points, and points for pixels, rounded to the nearest: every screen counts
+// 96 pixels per inch, so the board is 200 x 200 pixels everywhere.
+int PointsToPixels(int points);
+int PixelsToPoints(int pixels);
+// Sizes below and above are drawn at these: beyond them the drawing libraries fall back to a default
+// size or take very long to rasterise.
+constexpr int kMinDrawnPoints = 1, kMaxDrawnPoints = 1000;
+// The pixel size that a font of this size is drawn at: PointsToPixels of the size clamped to the drawn ones.
+int DrawnPixelSize(int points);
 
 using TFontCharset = std::uint8_t;
 constexpr TFontCharset ANSI_CHARSET = 0;
@@ -63,10 +71,10 @@ constexpr TFontCharset RUSSIAN_CHARSET = 204;
 // A font as the program sees it. Drawing it is the windowing part's job.
 class TFont {
  public:
-  static constexpr std::size_t MaxNameChars = 31;  // the face-name limit, in characters
+  static constexpr std::size_t kMaxNameChars = 31;  // the face-name limit, in characters
 
   const std::string& Name() const { return name_; }  // UTF-8
-  // An empty name is ignored; a longer one is cut to its first MaxNameChars characters.
+  // An empty name is ignored; a longer one is cut to its first kMaxNameChars characters.
   void SetName(const std::string& name);
 
   int Size() const { return size_; }  // points; kept exactly as set, whatever it is

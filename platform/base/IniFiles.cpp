@@ -48,7 +48,7 @@ std::optional<int> StrToIntOpt(std::string_view s) {
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
                                  const std::string& def) const {
-  return GetPrivateProfileStringA(section, ident, def, BufferSize, fileName_);
+  return GetPrivateProfileStringA(section, ident, def, kBufferSize, fileName_);
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& ident, int def) const {

@@ -18,7 +18,7 @@ class EIniFileException : public std::runtime_error {
 // Reads and writes single keys of one INI file; every write goes to the file at once.
 class TIniFile {
  public:
-  static constexpr std::size_t BufferSize = 2048;  // a string read gives at most BufferSize - 1 characters
+  static constexpr std::size_t kBufferSize = 2048;  // a string read gives at most kBufferSize - 1 characters
 
   // Touches nothing on disk.
   explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}

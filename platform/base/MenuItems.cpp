@@ -37,6 +37,11 @@ TShortCut KeyShortCut(int virtualKey, bool shift, bool ctrl, bool alt) {
   return virtualKey | (shift ? scShift : 0) | (ctrl ? scCtrl : 0) | (alt ? scAlt : 0);
 }
 
+std::string MenuItemText(const TMenuItem& item) {
+  if (item.ShortCut == 0) return item.Caption;
+  return item.Caption + "\t" + ShortCutToText(item.ShortCut);
+}
+
 void TMenuItem::Click() {
   if (OnClick) OnClick(this);
 }

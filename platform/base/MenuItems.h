@@ -46,6 +46,11 @@ class TMenuItem : public TObject {
   TMenuItem* FindShortCut(TShortCut key);
 };
 
+// The item's text as a menu shows it: its caption, then a tab and its shortcut's name when it has
+// one, which the menus draw at the right edge. The key itself is the form's to handle, with the menu
+// closed, so no menu fires it a second time.
+std::string MenuItemText(const TMenuItem& item);
+
 // Maps a handler's name to the handler; an empty function means there is no such handler.
 using THandlerResolver = std::function<TMenuClickEvent(const std::string& handlerName)>;
 

@@ -2,7 +2,7 @@
 
 #include "Cp1251.h"
 #include "ProfileEncoding.h"
-#include "ProfileText.h"
+#include "ProfileLines.h"
 #include "UserCopy.h"
 
 namespace vcl {
@@ -62,6 +62,8 @@ bool WritePrivateProfileStringA(const std::string& section, const std::string& k
     return edit(shared.Status == TFileContents::Ok ? shared.Bytes : "");
   });
 }
+
+TProfileWriteBatch::TProfileWriteBatch(const std::string& fileName) : lock_(ProfileWritePath(fileName)) {}
 
 std::string ProfileWritePath(const std::string& fileName) {
   const TUserCopy copy = UserCopyOf(fileName);

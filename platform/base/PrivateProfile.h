@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "SafeFile.h"
+
 namespace vcl {
 
 // The value of key in section of fileName, trimmed and with one matching quote pair removed, or def
@@ -20,6 +22,17 @@ std::string GetPrivateProfileStringA(const std::string& section, const std::stri
 // False when the file cannot be written (directory missing, path a directory, unreadable, disk full).
 bool WritePrivateProfileStringA(const std::string& section, const std::string& key, const std::string& value,
                                 const std::string& fileName);
+
+// Holds the save lock of the file that writes to fileName change, across several writes of this process,
+// so that another copy's writes come wholly before or after them: of two copies saving their looks at
+// once, the one that finishes last holds all of its keys (SafeFile.h's THeldSaveLock).
+class TProfileWriteBatch {
+ public:
+  explicit TProfileWriteBatch(const std::string& fileName);
+
+ private:
+  THeldSaveLock lock_;
+};
 
 // The file that a write to fileName changes: the user's own copy where one stands in for fileName (where
 // there is nowhere for the copy, fileName itself).

@@ -1,8 +1,7 @@
 #include "ProfileEncoding.h"
 
-#include <cstdint>
-
 #include "Cp1251.h"
+#include "Utf16.h"
 
 namespace vcl {
 namespace {
@@ -10,55 +9,23 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 
-void AppendUnit(std::string& out, std::uint16_t unit) {
-  out += static_cast<char>(unit & 0xFF);
-  out += static_cast<char>(unit >> 8);
+// The file's little-endian bytes as units, and back.
+std::u16string Utf16LeUnits(std::string_view bytes) {
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i)
+    units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  return units;
 }
 
-bool IsHigh(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLow(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-std::string Utf16LeToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  const auto unit = [&](std::size_t i) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                      (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  };
-  const std::size_t units = bytes.size() / 2;
-  for (std::size_t i = 0; i < units; ++i) {
-    const std::uint16_t u = unit(i);
-    if (IsHigh(u) && i + 1 < units && IsLow(unit(i + 1))) {
-      AppendUtf8(out, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-      ++i;
-    } else {
-      AppendUtf8(out, u);  // a lone surrogate too, so that it is written back as it was
-    }
+std::string Utf16LeBytes(std::u16string_view units) {
+  std::string bytes;
+  bytes.reserve(units.size() * 2);
+  for (const char16_t unit : units) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
   }
-  return out;
-}
-
-// The reverse of Utf16LeToUtf8 for what it makes; a byte that starts no sequence of it becomes U+FFFD.
-std::string Utf8ToUtf16Le(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size() * 2);
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const TUtf8Sequence seq = NextUtf8(utf8.substr(i));
-    const char32_t cp = seq.CodePoint;
-    i += seq.Length;
-    if (!seq.Complete || cp > 0x10FFFF) {
-      AppendUnit(out, 0xFFFD);
-      continue;
-    }
-    if (cp >= 0x10000) {
-      AppendUnit(out, static_cast<std::uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      AppendUnit(out, static_cast<std::uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      AppendUnit(out, static_cast<std::uint16_t>(cp));
-    }
-  }
-  return out;
+  return bytes;
 }
 
 }  // namespace
@@ -72,7 +39,7 @@ TProfileText DecodeProfile(std::string_view bytes) {
     text.Mark = TProfileText::Utf16Le;
     bytes.remove_prefix(kUtf16LeMark.size());
     if (bytes.size() % 2 != 0) text.OddByte = bytes.substr(bytes.size() - 1);
-    text.Text = Utf16LeToUtf8(bytes);
+    text.Text = Utf16ToUtf8(Utf16LeUnits(bytes));  // a lone surrogate as it was
   } else {
     text.Text = bytes;
   }
@@ -84,7 +51,7 @@ std::string EncodeProfile(const TProfileText& text) {
     case TProfileText::Utf8:
       return std::string(kUtf8Mark) + text.Text;
     case TProfileText::Utf16Le:
-      return std::string(kUtf16LeMark) + Utf8ToUtf16Le(text.Text) + text.OddByte;
+      return std::string(kUtf16LeMark) + Utf16LeBytes(Utf8ToUtf16(text.Text)) + text.OddByte;
     case TProfileText::None:
       break;
   }

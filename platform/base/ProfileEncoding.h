@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ProfileText.h"
+#include "ProfileLines.h"
 
 namespace vcl {
 

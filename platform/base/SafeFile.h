@@ -1,6 +1,7 @@
 // Whole-file reads and crash-safe whole-file replacement; one implementation for each operating system.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,28 @@ TFileContents ReadWholeFile(const std::string& path);
 // directory. Temporaries that killed saves left behind are removed, never one of a running save.
 using TEdit = std::function<std::string(const TFileContents& old)>;  // old is Ok or Missing
 bool RewriteWholeFile(const std::string& path, const TEdit& edit);
+
+// Holds, for as long as it lives, the lock that every save of the file at path takes, so that several
+// saves of this process come wholly before or after those of other copies: of two copies saving their
+// looks at once, the one that finishes last holds all of its keys. Saves in this process meanwhile take
+// it at once; holders may nest. Where it cannot be had within a few seconds, or path's folder does not
+// exist yet, nothing is held (Held false) and each save takes the lock on its own, as without.
+class THeldSaveLock {
+ public:
+  explicit THeldSaveLock(const std::string& path);
+  ~THeldSaveLock();
+  THeldSaveLock(const THeldSaveLock&) = delete;
+  THeldSaveLock& operator=(const THeldSaveLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  bool held_ = false;
+#ifdef _WIN32
+  std::wstring key_;  // the lock file's path
+#else
+  std::uint64_t dev_ = 0, ino_ = 0;  // the folder's
+#endif
+};
 
 // Whether saves flush their files to disk (the default). Only a program whose files are thrown away,
 // such as the fuzzer on tmpfs, turns it off.

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -190,6 +191,40 @@ void RemoveLeftovers(int dir, const std::string& prefix) {
 // How long a save waits for another copy's save of a file in the same folder before it fails.
 constexpr int kLockMilliseconds = 3000;
 
+// Takes the flock of fd, waiting up to kLockMilliseconds for another process to free it. True also
+// where there is no lock to take: a folder opened only by path (one the user may write but not list) or
+// a file system without locks.
+bool TakeFlock(int fd, bool& held) {
+  held = false;
+  for (int waited = 0;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return held = true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;
+    if (waited >= kLockMilliseconds) return false;
+    const int step = waited < 20 ? 1 : 10;
+    const timespec pause{0, step * 1'000'000L};
+    ::nanosleep(&pause, nullptr);
+    waited += step;
+  }
+}
+
+// The folders whose lock this process holds across several saves (THeldSaveLock): their open
+// descriptions, which hold the flock, and how many holders each has.
+struct THeldFolder {
+  dev_t Dev;
+  ino_t Ino;
+  int Fd;
+  int Holders;
+};
+std::mutex gHeldMutex;
+std::vector<THeldFolder> gHeld;
+
+THeldFolder* HeldFolder(const struct stat& st) {
+  for (THeldFolder& h : gHeld)
+    if (h.Dev == st.st_dev && h.Ino == st.st_ino) return &h;
+  return nullptr;
+}
+
 // Holds the folder's lock, which every save of a file in it takes across its read, edit and rename, so
 // that no save replaces the file from a read older than another copy's finished save. The lock is the
 // folder's own flock: nothing is created for it, and it goes with the process.
@@ -202,19 +237,15 @@ class TFolderLock {
   TFolderLock(const TFolderLock&) = delete;
   TFolderLock& operator=(const TFolderLock&) = delete;
 
-  // False when another save holds it for longer than kLockMilliseconds. A folder opened only by path
-  // (one the user may write but not list) or a file system without locks goes unlocked.
+  // False when another save holds it for longer than kLockMilliseconds; at once true when this process
+  // holds it already.
   bool Take() {
-    for (int waited = 0;;) {
-      if (::flock(dir_, LOCK_EX | LOCK_NB) == 0) return held_ = true;
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) return true;
-      if (waited >= kLockMilliseconds) return false;
-      const int step = waited < 20 ? 1 : 10;
-      const timespec pause{0, step * 1'000'000L};
-      ::nanosleep(&pause, nullptr);
-      waited += step;
+    struct stat st {};
+    if (::fstat(dir_, &st) == 0) {
+      const std::lock_guard<std::mutex> guard(gHeldMutex);
+      if (HeldFolder(st) != nullptr) return true;
     }
+    return TakeFlock(dir_, held_);
   }
 
  private:
@@ -386,6 +417,38 @@ bool MakeFolders(const std::string& folder) {
 }  // namespace
 
 void SetSavesFlushed(bool flushed) { gFlushed = flushed; }
+
+THeldSaveLock::THeldSaveLock(const std::string& path) {
+  const TFd dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat st {};
+  if (!dir.Valid() || ::fstat(dir.Get(), &st) != 0) return;
+  const std::lock_guard<std::mutex> guard(gHeldMutex);
+  if (THeldFolder* held = HeldFolder(st)) {
+    ++held->Holders;
+  } else {
+    bool locked = false;
+    if (!TakeFlock(dir.Get(), locked) || !locked) return;
+    const int fd = ::fcntl(dir.Get(), F_DUPFD_CLOEXEC, 0);  // the same open description keeps the flock
+    if (fd < 0) return;
+    gHeld.push_back({st.st_dev, st.st_ino, fd, 1});
+  }
+  dev_ = static_cast<std::uint64_t>(st.st_dev);
+  ino_ = static_cast<std::uint64_t>(st.st_ino);
+  held_ = true;
+}
+
+THeldSaveLock::~THeldSaveLock() {
+  if (!held_) return;
+  const std::lock_guard<std::mutex> guard(gHeldMutex);
+  for (auto h = gHeld.begin(); h != gHeld.end(); ++h)
+    if (static_cast<std::uint64_t>(h->Dev) == dev_ && static_cast<std::uint64_t>(h->Ino) == ino_) {
+      if (--h->Holders == 0) {
+        ::close(h->Fd);
+        gHeld.erase(h);
+      }
+      return;
+    }
+}
 
 TFileContents ReadWholeFile(const std::string& path) {
   TFileContents result;

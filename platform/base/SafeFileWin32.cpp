@@ -6,12 +6,15 @@
 
 #include <shlobj.h>
 
+#include <map>
+#include <mutex>
 #include <random>
 #include <vector>
 
 #include "SafeFile.h"
 #include "SafeFileTemps.h"
 #include "UserCopy.h"
+#include "Utf16.h"
 
 namespace vcl {
 namespace {
@@ -31,6 +34,11 @@ class THandle {
   THandle& operator=(const THandle&) = delete;
   HANDLE Get() const { return h_; }
   bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE Release() {
+    const HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return h;
+  }
   void Reset(HANDLE h) {
     Close();
     h_ = h;
@@ -45,15 +53,12 @@ class THandle {
   HANDLE h_;
 };
 
+// A path is never guessed at: one with a malformed sequence names no file.
 bool Widen(const std::string& utf8, std::wstring& wide) {
-  wide.clear();
-  if (utf8.empty()) return true;
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                                    nullptr, 0);
-  if (n <= 0) return false;
-  wide.resize(static_cast<std::size_t>(n));
-  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                             wide.data(), n) == n;
+  bool malformed = false;
+  const std::u16string units = Utf8ToUtf16(utf8, &malformed);
+  wide.assign(units.begin(), units.end());
+  return !malformed;
 }
 
 // The full path in its "\\?\" form, which lifts the MAX_PATH limit; empty on failure.
@@ -171,17 +176,6 @@ void RemoveLeftovers(const std::wstring& dir, const std::wstring& prefix) {
   FindClose(search);
 }
 
-bool Narrow(const std::wstring& wide, std::string& utf8) {
-  utf8.clear();
-  if (wide.empty()) return true;
-  const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), static_cast<int>(wide.size()),
-                                    nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return false;
-  utf8.resize(static_cast<std::size_t>(n));
-  return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), static_cast<int>(wide.size()),
-                             utf8.data(), n, nullptr, nullptr) == n;
-}
-
 // The user's local application data folder, as the shell knows it (not the LOCALAPPDATA variable,
 // which anyone starting the program may set); empty when there is none. shell32 is large and needed
 // only when the program's folder is closed to the user, so it is loaded then.
@@ -293,28 +287,55 @@ TOwnFolder CheckOwnFolder(const std::wstring& folder) {
   return own ? TOwnFolder::Yes : TOwnFolder::No;
 }
 
+// The path of the lock file of the file name in dir.
+std::wstring LockPath(const std::wstring& dir, const std::wstring& name) {
+  return dir + L"\\" + TempPrefix<wchar_t>(name) + L"lock";
+}
+
 // The lock that every save of a file holds from its read to its replacement, so that copies of the
 // program saving at once never undo each other's finished saves: a byte of a lock file beside it that
-// goes when its last user closes it, so none is left behind, not even by a killed save.
+// goes when its last user closes it, so none is left behind, not even by a killed save. The open handle
+// with the byte locked; invalid when another save holds it for longer than kLockMilliseconds, or the
+// lock file cannot be made.
+HANDLE TakeLockFile(const std::wstring& path) {
+  const ULONGLONG start = GetTickCount64();
+  THandle h(INVALID_HANDLE_VALUE);
+  for (;;) {
+    if (!h.Valid())
+      h.Reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                          nullptr));
+    if (h.Valid() && TryLock(h.Get())) return h.Release();
+    // Refused while its last user is closing it (delete pending): the next attempt makes a new one.
+    if (!h.Valid() && GetLastError() != ERROR_ACCESS_DENIED && GetLastError() != ERROR_SHARING_VIOLATION)
+      return INVALID_HANDLE_VALUE;
+    if (GetTickCount64() - start >= kLockMilliseconds) return INVALID_HANDLE_VALUE;
+    Sleep(GetTickCount64() - start < 20 ? 1 : 10);
+  }
+}
+
+// The lock files whose lock this process holds across several saves (THeldSaveLock), with how many
+// holders each has.
+struct THeldFile {
+  HANDLE Handle;
+  int Holders;
+};
+std::mutex gHeldMutex;
+std::map<std::wstring, THeldFile> gHeld;
+
 class TSaveLock {
  public:
-  // False when another save holds it for longer than kLockMilliseconds, or the lock file cannot be made.
+  // False when another save holds it for longer than kLockMilliseconds, or the lock file cannot be made;
+  // at once true when this process holds it already.
   bool Take(const std::wstring& dir, const std::wstring& name) {
-    const std::wstring path = dir + L"\\" + TempPrefix<wchar_t>(name) + L"lock";
-    const ULONGLONG start = GetTickCount64();
-    for (;;) {
-      if (!h_.Valid())
-        h_.Reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                             nullptr));
-      if (h_.Valid() && TryLock(h_.Get())) return true;
-      // Refused while its last user is closing it (delete pending): the next attempt makes a new one.
-      if (!h_.Valid() && GetLastError() != ERROR_ACCESS_DENIED && GetLastError() != ERROR_SHARING_VIOLATION)
-        return false;
-      if (GetTickCount64() - start >= kLockMilliseconds) return false;
-      Sleep(GetTickCount64() - start < 20 ? 1 : 10);
+    const std::wstring path = LockPath(dir, name);
+    {
+      const std::lock_guard<std::mutex> guard(gHeldMutex);
+      if (gHeld.count(path) != 0) return true;
     }
+    h_.Reset(TakeLockFile(path));
+    return h_.Valid();
   }
 
  private:
@@ -339,6 +360,34 @@ bool Replace(const std::wstring& temp, const std::wstring& target) {
 }  // namespace
 
 void SetSavesFlushed(bool flushed) { gFlushed = flushed; }
+
+THeldSaveLock::THeldSaveLock(const std::string& path) {
+  const std::wstring given = LongPath(path);
+  if (given.empty()) return;
+  const std::wstring target = FinalPath(given);
+  const auto slash = target.rfind(L'\\');
+  if (slash == std::wstring::npos || slash + 1 == target.size()) return;
+  const std::wstring key = LockPath(target.substr(0, slash), target.substr(slash + 1));
+  const std::lock_guard<std::mutex> guard(gHeldMutex);
+  if (const auto held = gHeld.find(key); held != gHeld.end()) {
+    ++held->second.Holders;
+  } else {
+    const HANDLE h = TakeLockFile(key);
+    if (h == INVALID_HANDLE_VALUE) return;
+    gHeld.emplace(key, THeldFile{h, 1});
+  }
+  key_ = key;
+  held_ = true;
+}
+
+THeldSaveLock::~THeldSaveLock() {
+  if (!held_) return;
+  const std::lock_guard<std::mutex> guard(gHeldMutex);
+  const auto held = gHeld.find(key_);
+  if (held == gHeld.end() || --held->second.Holders > 0) return;
+  CloseHandle(held->second.Handle);
+  gHeld.erase(held);
+}
 
 TFileContents ReadWholeFile(const std::string& path) {
   TFileContents result;
@@ -431,11 +480,8 @@ TUserCopy FindUserCopy(const std::string& path) {
 
 std::string UserCopyLocation(const std::string& name) {
   const std::wstring local = LocalAppData();
-  std::wstring wide;
-  std::string utf8;
-  if (local.empty() || name.empty() || !Widen(name, wide) || !Narrow(local + L"\\Zormi\\" + wide, utf8))
-    return {};
-  return utf8;
+  if (local.empty() || name.empty()) return {};
+  return Utf16ToUtf8(std::u16string(local.begin(), local.end())) + "\\Zormi\\" + name;
 }
 
 TFileContents ReadUserCopy(const std::string& copy) {

@@ -207,7 +207,7 @@ void TColorDialog::TImpl::Build() {
     }
   auto* customGrid = new QGridLayout;
   customGrid->setSpacing(0);
-  for (int i = 0; i < CustomColorCount; ++i) {
+  for (int i = 0; i < kCustomColorCount; ++i) {
     auto* swatch = new TSwatch(Qt::white);
     swatch->setObjectName(QString("custom%1").arg(i));
     swatch->setCheckable(true);
@@ -352,7 +352,7 @@ void TColorDialog::TImpl::AddCustom() {
   const auto slot = static_cast<std::size_t>(selectedCustom);
   custom[slot]->SetColor(color);
   pending[slot] = ToTColor(color);
-  SelectCustom((selectedCustom + 1) % CustomColorCount);
+  SelectCustom((selectedCustom + 1) % kCustomColorCount);
 }
 
 TColorDialog::TColorDialog() = default;

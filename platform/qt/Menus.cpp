@@ -10,7 +10,8 @@ namespace vcl {
 class TMenuStyle : public QProxyStyle {
  public:
   explicit TMenuStyle(int iconSize) : iconSize_(iconSize) {}
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const noexcept override {
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const noexcept override {
     if (metric == PM_SmallIconSize) return iconSize_;
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
@@ -21,13 +22,8 @@ class TMenuStyle : public QProxyStyle {
 
 namespace {
 
-QString ActionText(const TMenuItem& item) {
-  QString text = QString::fromStdString(item.Caption);
-  // The text after a tab is drawn at the right edge as the key's name; no QShortcut is made, so
-  // the key never fires the item a second time while the menu is open.
-  if (item.ShortCut != 0) text += QLatin1Char('\t') + QString::fromStdString(ShortCutToText(item.ShortCut));
-  return text;
-}
+// No QShortcut is made: MenuItemText only names the key, which the form handles.
+QString ActionText(const TMenuItem& item) { return QString::fromStdString(MenuItemText(item)); }
 
 void FillMenu(QMenu& menu, const TMenuItem& parent, TImageList* images, QStyle* style) {
   if (style != nullptr) menu.setStyle(style);

@@ -1,18 +1,10 @@
 #include "QtGraphics.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace vcl {
 
 QColor ToQColor(TColor color) {
   const TRGB rgb = ColorToRGB(color);
   return QColor(rgb.r, rgb.g, rgb.b);
-}
-
-int DrawnPixelSize(int points) {
-  const int clamped = std::clamp(points, MinDrawnPoints, MaxDrawnPoints);
-  return static_cast<int>(std::lround(clamped * 96.0 / 72.0));
 }
 
 QFont ToQFont(const TFont& font) {

@@ -1,7 +1,5 @@
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "WebImpl.h"
@@ -9,9 +7,6 @@
 namespace vcl {
 
 namespace {
-
-constexpr int kMinDrawnPoints = 1;     // sizes below are drawn at this size
-constexpr int kMaxDrawnPoints = 1000;  // sizes above are drawn at this size
 
 // The page's canvas draws in logical pixels (its context scaled by devicePixelRatio): whole-pixel
 // rectangles only, which cover exactly the device pixels of those logical pixels.
@@ -83,9 +78,8 @@ void TCanvas::LineTo(int x, int y) {
 int TCanvas::DrawText(std::string_view text, int count, const TRect& r, unsigned format) {
   if (count >= 0 && static_cast<std::size_t>(count) < text.size()) text = text.substr(0, count);
   const std::string s(text);
-  // Points at 96 pixels per inch, as on the desktop: the board is 200 x 200 pixels everywhere.
-  const int pixels =
-      static_cast<int>(std::lround(std::clamp(Font.Size(), kMinDrawnPoints, kMaxDrawnPoints) * 96.0 / 72.0));
+  // As on the desktop: the board is 200 x 200 pixels everywhere.
+  const int pixels = DrawnPixelSize(Font.Size());
   return zormi_text(impl_->Surface, s.c_str(), Font.Name().c_str(), pixels, StyleBits(Font.Style), r.Left,
                     r.Top, r.Right, r.Bottom, static_cast<int>(format), PageColor(Brush.Color),
                     PageColor(Font.Color));

@@ -75,6 +75,11 @@ bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
 // Each entry is replaced whole, in one step of the browser's: there is nothing to flush.
 void SetSavesFlushed(bool) {}
 
+// A page's saves run to their end before any other script of the origin can touch its storage: there is
+// no lock to hold.
+THeldSaveLock::THeldSaveLock(const std::string&) {}
+THeldSaveLock::~THeldSaveLock() = default;
+
 // The origin's storage belongs to this user alone: there is never another user's folder to stand in for.
 TUserCopy FindUserCopy(const std::string&) { return {}; }
 std::string UserCopyLocation(const std::string&) { return {}; }

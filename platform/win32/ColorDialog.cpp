@@ -5,12 +5,12 @@
 namespace vcl {
 
 namespace {
-constexpr COLORREF EmptySlot = RGB(255, 255, 255);
+constexpr COLORREF kEmptySlot = RGB(255, 255, 255);
 }
 
 struct TColorDialog::TImpl {
-  std::array<COLORREF, CustomColorCount> Custom;
-  TImpl() { Custom.fill(EmptySlot); }
+  std::array<COLORREF, kCustomColorCount> Custom;
+  TImpl() { Custom.fill(kEmptySlot); }
 };
 
 TColorDialog::TColorDialog() : impl_(std::make_unique<TImpl>()) {}
@@ -18,7 +18,7 @@ TColorDialog::~TColorDialog() = default;
 
 bool TColorDialog::Execute(win::HWND owner) {
   // The dialog edits its own copy: Cancel must leave the custom colours as they were.
-  std::array<COLORREF, CustomColorCount> custom = impl_->Custom;
+  std::array<COLORREF, kCustomColorCount> custom = impl_->Custom;
   CHOOSECOLORW cc{};
   cc.lStructSize = sizeof(cc);
   cc.hwndOwner = ToHwnd(owner);
@@ -29,7 +29,7 @@ bool TColorDialog::Execute(win::HWND owner) {
   if (!chooseColor(&cc)) return false;
   impl_->Custom = custom;
   for (std::size_t i = 0; i < custom.size(); ++i)
-    custom_[i] = custom[i] == EmptySlot
+    custom_[i] = custom[i] == kEmptySlot
                      ? std::nullopt
                      : std::optional<TColor>(
                            RGBColor(GetRValue(custom[i]), GetGValue(custom[i]), GetBValue(custom[i])));

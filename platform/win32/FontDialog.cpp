@@ -11,7 +11,7 @@ struct TFontDialog::TImpl {};
 
 namespace {
 
-constexpr wchar_t StateProp[] = L"ZormiFontDialog";
+constexpr wchar_t kStateProp[] = L"ZormiFontDialog";
 
 // What the dialog showed when it opened, and which of its controls the user then changed. A face
 // or size that it could not show (a family that is not installed) is replaced by its first entry,
@@ -27,14 +27,14 @@ struct TState {
 UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message == WM_INITDIALOG) {
     auto* state = reinterpret_cast<TState*>(reinterpret_cast<const CHOOSEFONTW*>(lParam)->lCustData);
-    SetPropW(dialog, StateProp, state);
+    SetPropW(dialog, kStateProp, state);
     wchar_t text[LF_FACESIZE] = L"";
     GetDlgItemTextW(dialog, cmb1, text, LF_FACESIZE);
     state->Face = text;
     GetDlgItemTextW(dialog, cmb3, text, LF_FACESIZE);
     state->Size = _wtoi(text);
   } else if (message == WM_COMMAND) {
-    auto* state = static_cast<TState*>(GetPropW(dialog, StateProp));
+    auto* state = static_cast<TState*>(GetPropW(dialog, kStateProp));
     const int code = HIWORD(wParam);
     const bool picked = code == CBN_SELCHANGE || code == CBN_EDITCHANGE;
     bool* touched = nullptr;
@@ -60,7 +60,7 @@ UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     if (touched) *touched = true;
   } else if (message == WM_DESTROY) {
-    RemovePropW(dialog, StateProp);
+    RemovePropW(dialog, kStateProp);
   }
   return 0;
 }

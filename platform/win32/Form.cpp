@@ -8,7 +8,7 @@ namespace vcl {
 
 namespace {
 
-constexpr wchar_t ClassName[] = L"ZormiForm";
+constexpr wchar_t kClassName[] = L"ZormiForm";
 
 TForm* FormOf(HWND window) { return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
@@ -208,11 +208,11 @@ const wchar_t* FormClassName() {
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
     wc.hIconSm = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
-    wc.lpszClassName = ClassName;
+    wc.lpszClassName = kClassName;
     return RegisterClassExW(&wc);
   }();
   (void)atom;
-  return ClassName;
+  return kClassName;
 }
 
 TShortCut KeyToShortCut(WPARAM virtualKey) {

@@ -48,13 +48,8 @@ void DrawIcon(const DRAWITEMSTRUCT& item, const TMenuIcon& icon) {
   DeleteDC(memory);
 }
 
-std::wstring ItemText(const TMenuItem& item) {
-  // "&" marks the access key for Windows as for us; the text after a tab is drawn at the right
-  // edge, as the shortcut's name. The key itself is the form's to handle, with the menu closed.
-  std::string text = item.Caption;
-  if (item.ShortCut != 0) text += "\t" + ShortCutToText(item.ShortCut);
-  return Widen(text);
-}
+// "&" marks the access key for Windows as for us.
+std::wstring ItemText(const TMenuItem& item) { return Widen(MenuItemText(item)); }
 
 void FillMenu(TPopupMenu::TImpl& impl, HMENU menu, const TMenuItem& parent, TImageList* images) {
   UINT position = 0;

@@ -32,14 +32,14 @@
 
 namespace vcl {
 
-// UTF-8 inside the program, UTF-16 at the Win32 boundary; invalid bytes become U+FFFD.
+// UTF-8 inside the program, UTF-16 at the Win32 boundary, through Utf8ToUtf16 and Utf16ToUtf8.
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
 
 // The colour's current value: a system colour through GetSysColor (black for an index it does not
 // know), an RGB colour as it is.
 COLORREF ToColorRef(TColor color);
-// The font as drawn: points at 96 pixels per inch, clamped to 1..1000 points, style and charset.
+// The font as drawn: DrawnPixelSize, the four styles and the charset.
 LOGFONTW ToLogFont(const TFont& font);
 
 struct TCanvas::TImpl {

@@ -6,16 +6,16 @@ namespace {
 
 // A box with no Cancel button has no way out but its buttons: Windows' own boxes ignore Esc and the
 // close box then, but Wine's take them for Cancel. The box's own procedure is kept under this name.
-constexpr wchar_t BoxProcProperty[] = L"ZormiBoxProc";
+constexpr wchar_t kBoxProcProperty[] = L"ZormiBoxProc";
 
 LRESULT CALLBACK ButtonsOnly(::HWND box, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  const auto proc = reinterpret_cast<WNDPROC>(GetPropW(box, BoxProcProperty));
+  const auto proc = reinterpret_cast<WNDPROC>(GetPropW(box, kBoxProcProperty));
   if (message == WM_CLOSE || (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) ||
       (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE))
     return 0;
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-    RemovePropW(box, BoxProcProperty);
+    RemovePropW(box, kBoxProcProperty);
   }
   return CallWindowProcW(proc, box, message, wParam, lParam);
 }
@@ -27,8 +27,8 @@ LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) noexcept {
     const auto window = reinterpret_cast<::HWND>(wParam);
     wchar_t cls[16] = L"";
     GetClassNameW(window, cls, 16);
-    if (std::wstring_view(cls) == L"#32770" && GetPropW(window, BoxProcProperty) == nullptr) {
-      SetPropW(window, BoxProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
+    if (std::wstring_view(cls) == L"#32770" && GetPropW(window, kBoxProcProperty) == nullptr) {
+      SetPropW(window, kBoxProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonsOnly));
       // One box per call: the hook has done its work.
       UnhookWindowsHookEx(BoxHook);

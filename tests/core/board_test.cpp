@@ -6,7 +6,7 @@
 namespace core::testing {
 namespace {
 
-constexpr const char* Solved = "1 2 3 4/5 6 7 8/9 10 11 12/13 14 15 0";
+constexpr const char* kSolved = "1 2 3 4/5 6 7 8/9 10 11 12/13 14 15 0";
 using Cells = std::vector<std::string>;
 
 TEST(Board, ResetGivesSolvedArrangementAndDrawsNothing) {
@@ -14,7 +14,7 @@ TEST(Board, ResetGivesSolvedArrangementAndDrawsNothing) {
   TBoard board(&rec);
   TBoardAccess::Set(board, 2, 2, 99);
   board.ResetBoard();
-  EXPECT_EQ(Rows(board), Solved);
+  EXPECT_EQ(Rows(board), kSolved);
   EXPECT_TRUE(board.IsSolved());
   EXPECT_TRUE(rec.calls.empty());
 }
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "1 2 3 0/5 6 7 4/9 10 11 8/13 14 15 12",
                    {"4,3", "4,4", "4,2", "4,3", "4,1", "4,2"}},
-        TSlideCase{"ThreeLeft", {{1, 4}}, 4, 4, Solved, {"2,4", "1,4", "3,4", "2,4", "4,4", "3,4"}},
+        TSlideCase{"ThreeLeft", {{1, 4}}, 4, 4, kSolved, {"2,4", "1,4", "3,4", "2,4", "4,4", "3,4"}},
         TSlideCase{
             "TwoUp", {{4, 1}}, 4, 3, "1 2 3 4/5 6 7 8/9 10 11 0/13 14 15 12", {"4,2", "4,1", "4,3", "4,2"}},
         // The row is searched first: with the gap at (2, 2), pressing (2, 4) moves in the column.
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                    4,
                    "1 2 3 4/5 10 6 7/9 14 11 8/13 0 15 12",
                    {"2,3", "2,2", "2,4", "2,3"}},
-        TSlideCase{"NotInLine", {}, 1, 1, Solved, {}}, TSlideCase{"NotInLineMiddle", {}, 2, 3, Solved, {}}),
+        TSlideCase{"NotInLine", {}, 1, 1, kSolved, {}}, TSlideCase{"NotInLineMiddle", {}, 2, 3, kSolved, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Board, IsSolvedFollowsTile15) {

@@ -121,7 +121,7 @@ TEST(GameFlow, NewGameResetsDrawsThenShuffles) {
   f.rec.calls.clear();
   f.flow.NewGame();
   EXPECT_FALSE(f.flow.GameOver);
-  ASSERT_EQ(f.rec.calls.size(), 1u + 2u * TShuffle::Steps);
+  ASSERT_EQ(f.rec.calls.size(), 1u + 2u * TShuffle::kSteps);
   EXPECT_EQ(f.rec.calls[0], "board");
   // Under an always-1 coin the walk starts from the solved board with tile 15.
   EXPECT_EQ(f.rec.calls[1], "cell 3,4");
@@ -161,7 +161,7 @@ TEST(GameFlow, YesDealsANewGame) {
   ASSERT_GE(f.rec.calls.size(), 5u);
   EXPECT_EQ(f.rec.calls[3].rfind("ask", 0), 0u);
   EXPECT_EQ(f.rec.calls[4], "board");
-  EXPECT_EQ(f.rec.calls.size(), 5u + 2u * TShuffle::Steps);
+  EXPECT_EQ(f.rec.calls.size(), 5u + 2u * TShuffle::kSteps);
   EXPECT_FALSE(f.flow.GameOver);
 }
 

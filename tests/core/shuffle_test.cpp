@@ -78,7 +78,7 @@ TEST(Shuffle, NeverUndoesItsLastStepAndStaysAPermutation) {
   } coin;
   TShuffle shuffle(board, coin);
   shuffle.ShuffleBoard();
-  EXPECT_EQ(rec.calls.size(), 2u * TShuffle::Steps);
+  EXPECT_EQ(rec.calls.size(), 2u * TShuffle::kSteps);
   EXPECT_EQ(board.At(shuffle.GapCol, shuffle.GapRow), 0);
   EXPECT_TRUE(IsPermutation(board));
   // Each step draws the cell the gap left for, then the cell it came from; consecutive steps

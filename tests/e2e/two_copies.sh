@@ -2,7 +2,7 @@
 # Two copies of the program beside one settings file, each started with a look of its own, closed
 # through the window manager at the same moment, round after round: neither shows the error box, and
 # no key either saved goes back to what the file held before the close (a save made from an older
-# read would undo the other copy's finished one). ZORMI_E2E_ROUNDS sets the rounds; the figures go
+# read would undo the other copy's finished one), and the file ends with one copy's look whole. ZORMI_E2E_ROUNDS sets the rounds; the figures go
 # to stdout.
 source "$(dirname "$0")/lib.sh"
 start_x
@@ -19,7 +19,7 @@ look() {
 KEYS="Color Size Name BkColor BlColor"  # the keys whose three values differ
 value() { sed -n "s/^$1=\(.*\)\r\$/\1/p" "$2" | head -1; }
 
-boxes=0 lost=0 lossy_rounds=0
+boxes=0 lost=0 lossy_rounds=0 mixed=0
 for round in $(seq "$rounds"); do
   pids=() wins=()
   for n in 1 2; do
@@ -45,16 +45,24 @@ for round in $(seq "$rounds"); do
     wait "$APP_PID" 2>/dev/null || true
   done
   APP_PID=
-  round_lost=0
+  round_lost=0 from1=0 from2=0
   for key in $KEYS; do
     got=$(value "$key" "$APP_DIR/Zormi.ini")
-    [ "$got" = "$(value "$key" "$WORK/look1")" ] || [ "$got" = "$(value "$key" "$WORK/look2")" ] ||
+    if [ "$got" = "$(value "$key" "$WORK/look1")" ]; then
+      from1=$((from1 + 1))
+    elif [ "$got" = "$(value "$key" "$WORK/look2")" ]; then
+      from2=$((from2 + 1))
+    else
       round_lost=$((round_lost + 1))
+    fi
   done
+  [ "$from1" -eq 0 ] || [ "$from2" -eq 0 ] || mixed=$((mixed + 1))
   lost=$((lost + round_lost))
   [ "$round_lost" -eq 0 ] || lossy_rounds=$((lossy_rounds + 1))
 done
-echo "two copies of the program, $rounds rounds: $boxes error boxes, $lost keys lost in $lossy_rounds rounds"
+echo "two copies of the program, $rounds rounds: $boxes error boxes, $lost keys lost in $lossy_rounds rounds," \
+  "$mixed files mixing both looks"
 expect_eq "$boxes" 0 "error boxes"
 expect_eq "$lost" 0 "keys lost"
+expect_eq "$mixed" 0 "files mixing both looks (the last save to finish holds all of its keys)"
 echo PASS

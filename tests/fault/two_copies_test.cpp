@@ -1,6 +1,7 @@
 // Two copies of the program closing together, each saving its own look into one settings file, round
-// after round: every save succeeds (no error box), and no key that a save wrote goes back to what it was
-// before both (a rename made from an older read would undo the other copy's finished write).
+// after round: every save succeeds (no error box), no key that a save wrote goes back to what it was
+// before both (a rename made from an older read would undo the other copy's finished write), and the file
+// ends with one copy's look whole, never a mixture of both.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -136,7 +137,8 @@ TEST(TwoCopies, ClosingTogetherNeitherFailsNorUndoesTheOthersKeys) {
       bool someone = false;
       for (int n : {1, 2})
         if (value == ValueOf(n, k.name)) {
-          ++from[n];
+          // The styles are the same in both looks and tell neither.
+          if (ValueOf(1, k.name) != ValueOf(2, k.name)) ++from[n];
           someone = true;
         }
       // A failed save stops part way, but the other's key is lost all the same when it went back.
@@ -152,6 +154,8 @@ TEST(TwoCopies, ClosingTogetherNeitherFailsNorUndoesTheOthersKeys) {
       rounds, failedSaves, lostKeys, roundsWithLoss, mixed);
   EXPECT_EQ(failedSaves, 0);
   EXPECT_EQ(lostKeys, 0);
+  // The save that finishes last holds all of its keys.
+  EXPECT_EQ(mixed, 0);
 }
 
 // Copies killed in the middle of their saves of a large file leave temporaries behind; the next save

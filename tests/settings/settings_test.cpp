@@ -45,7 +45,7 @@ TEST(Settings, NoFileGivesTheDefaultsAndCreatesNothing) {
   EXPECT_EQ(look.font.Color, vcl::clBlack);
   EXPECT_EQ(look.font.Size(), 8);
   EXPECT_EQ(look.font.Name(), "MS Sans Serif");
-  EXPECT_TRUE(look.font.Style.Empty());
+  EXPECT_EQ(look.font.Style, vcl::TFontStyles{});
   EXPECT_EQ(look.bk, vcl::clBtnFace);
   EXPECT_EQ(look.block, vcl::clBtnFace);
   EXPECT_TRUE(dir.Entries().empty());
@@ -67,7 +67,7 @@ TEST(Settings, OnlySizeGivesDefaultsForTheRest) {
   EXPECT_EQ(look.font.Size(), 14);
   EXPECT_EQ(look.font.Name(), "MS Sans Serif");
   EXPECT_EQ(look.font.Color, vcl::clBlack);
-  EXPECT_TRUE(look.font.Style.Empty());
+  EXPECT_EQ(look.font.Style, vcl::TFontStyles{});
   EXPECT_EQ(look.bk, vcl::clBtnFace);
   EXPECT_EQ(look.block, vcl::clBtnFace);
 }

@@ -26,10 +26,10 @@ inline void ArrangeOneMoveFromSolved(TBoard& board) {
 // Whether the sixteen cells hold each of 0..15 once.
 inline bool IsPermutation(const TBoard& board) {
   std::vector<int> values;
-  for (TCellIndex c = 1; c <= BoardSize; ++c)
-    for (TCellIndex r = 1; r <= BoardSize; ++r) values.push_back(board.At(c, r));
+  for (TCellIndex c = 1; c <= kBoardSize; ++c)
+    for (TCellIndex r = 1; r <= kBoardSize; ++r) values.push_back(board.At(c, r));
   std::sort(values.begin(), values.end());
-  for (int i = 0; i < BoardSize * BoardSize; ++i)
+  for (int i = 0; i < kBoardSize * kBoardSize; ++i)
     if (values[static_cast<std::size_t>(i)] != i) return false;
   return true;
 }
@@ -39,8 +39,8 @@ inline bool IsPermutation(const TBoard& board) {
 inline bool IsSolvable(const TBoard& b) {
   std::vector<int> seq;
   int gapCol = 0, gapRow = 0;
-  for (TCellIndex row = 1; row <= BoardSize; ++row)
-    for (TCellIndex col = 1; col <= BoardSize; ++col) {
+  for (TCellIndex row = 1; row <= kBoardSize; ++row)
+    for (TCellIndex col = 1; col <= kBoardSize; ++col) {
       const int v = b.At(col, row);
       seq.push_back(v == 0 ? 16 : v);
       if (v == 0) gapCol = col, gapRow = row;
@@ -48,7 +48,7 @@ inline bool IsSolvable(const TBoard& b) {
   int inversions = 0;
   for (std::size_t i = 0; i < seq.size(); ++i)
     for (std::size_t j = i + 1; j < seq.size(); ++j) inversions += seq[i] > seq[j];
-  return inversions % 2 == ((BoardSize - gapCol) + (BoardSize - gapRow)) % 2;
+  return inversions % 2 == ((kBoardSize - gapCol) + (kBoardSize - gapRow)) % 2;
 }
 
 }  // namespace core::testing

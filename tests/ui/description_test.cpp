@@ -5,10 +5,13 @@
 #include <set>
 #include <string>
 
+#include "FindObject.h"
 #include "FormDescription.h"
 #include "Resources.h"
 
 namespace {
+
+using vcl::testing::FindObject;
 
 vcl::TFormObject MainWindowDescription() {
   const auto text = vcl::Resource("MainWin.dfm");
@@ -31,7 +34,7 @@ TEST(Description, DialogOptionsAreOnesTheDialogsHonour) {
   // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.component) + "." + row.property);
-    const vcl::TFormObject* object = form.Find(row.component);
+    const vcl::TFormObject* object = FindObject(form, row.component);
     ASSERT_NE(object, nullptr);
     const std::string* value = object->Property(row.property);
     ASSERT_NE(value, nullptr);
@@ -45,7 +48,7 @@ TEST(Description, EveryIconItNamesIsCompiledIn) {
   const vcl::TFormObject form = MainWindowDescription();
   ASSERT_NE(form.Property("Icon"), nullptr);
   EXPECT_TRUE(vcl::Resource(*form.Property("Icon")));
-  const std::string* images = form.Find("ImageList")->Property("Images");
+  const std::string* images = FindObject(form, "ImageList")->Property("Images");
   ASSERT_NE(images, nullptr);
   int count = 0;
   for (std::size_t start = 0; start < images->size();) {

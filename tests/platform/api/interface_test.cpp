@@ -56,7 +56,7 @@ TEST(ErrorBox, RunHandlerShowsTheErrorAndCarriesOn) {
   EXPECT_EQ(boxes.shown, std::vector<std::string>{"Зорми | Unable to write to /x."});
 }
 
-constexpr char FormText[] = R"(object TestFrm: TTestFrm
+constexpr char kFormText[] = R"(object TestFrm: TTestFrm
   BorderIcons = [biSystemMenu, biMinimize]
   BorderStyle = bsSingle
   Caption = 'Зорми'
@@ -69,7 +69,7 @@ end
 
 class TTestForm : public vcl::TForm {
  public:
-  explicit TTestForm(const char* text = FormText) {
+  explicit TTestForm(const char* text = kFormText) {
     Methods.Add("Shown", &TTestForm::Shown, this);
     Methods.Add("Closing", &TTestForm::Closing, this);
     ReadDescription(vcl::ParseFormDescription(text));
@@ -318,7 +318,8 @@ TEST(FormRules, TheSessionsEndClosesAtOnceEvenInAHandlerAndShowsNothing) {
 }
 
 TEST(Form, AHandlerTheFormLacksIsAnError) {
-  const std::string text = std::string(FormText).replace(std::string(FormText).find("= Shown"), 7, "= Gone");
+  const std::string text =
+      std::string(kFormText).replace(std::string(kFormText).find("= Shown"), 7, "= Gone");
   EXPECT_THROW(TTestForm form(text.c_str()), std::runtime_error);
 }
 

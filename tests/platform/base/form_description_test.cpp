@@ -4,9 +4,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "FindObject.h"
 #include "FormDescription.h"
 
 namespace {
+
+using vcl::testing::FindObject;
 
 TEST(FormDescription, ReadsNestedObjectsPropertiesAndLists) {
   const auto form = vcl::ParseFormDescription(
@@ -19,10 +22,10 @@ TEST(FormDescription, ReadsNestedObjectsPropertiesAndLists) {
   EXPECT_EQ(*form.Property("Caption"), "Зорми");
   EXPECT_EQ(*form.Property("Style"), "[a, b]");
   EXPECT_EQ(form.Property("Missing"), nullptr);
-  ASSERT_NE(form.Find("I"), nullptr);
-  EXPECT_EQ(*form.Find("I")->Property("ShortCut"), "116");
-  EXPECT_EQ(*form.Find("L")->Property("Images"), "a.svg\nb.svg");
-  EXPECT_EQ(form.Find("Nope"), nullptr);
+  ASSERT_NE(FindObject(form, "I"), nullptr);
+  EXPECT_EQ(*FindObject(form, "I")->Property("ShortCut"), "116");
+  EXPECT_EQ(*FindObject(form, "L")->Property("Images"), "a.svg\nb.svg");
+  EXPECT_EQ(FindObject(form, "Nope"), nullptr);
 }
 
 TEST(FormDescription, ReadsIntegersAndSets) {
@@ -61,7 +64,7 @@ TEST(FormDescription, TheMainWindowDescriptionParses) {
   EXPECT_EQ(form.ClassName, "TMainFrm");
   for (const char* name : {"FontDlg", "ColorDlg", "PopupMenu", "ImageList", "N1", "N2", "N3", "N4", "N5",
                            "N6", "N7", "N8", "N9"})
-    EXPECT_NE(form.Find(name), nullptr) << name;
+    EXPECT_NE(FindObject(form, name), nullptr) << name;
 }
 
 }  // namespace

@@ -28,6 +28,14 @@ TEST(ShortCutText, NamesTheKeyAsMenusShowIt) {
   for (const auto& row : rows) EXPECT_EQ(vcl::ShortCutToText(row.shortCut), row.text) << row.shortCut;
 }
 
+TEST(ShortCutText, FollowsTheCaptionAfterATabOnlyWhenTheItemHasAShortcut) {
+  vcl::TMenuItem item;
+  item.Caption = "&Новая игра";
+  EXPECT_EQ(vcl::MenuItemText(item), "&Новая игра");
+  item.ShortCut = 0x74 | vcl::scShift;
+  EXPECT_EQ(vcl::MenuItemText(item), "&Новая игра\tShift+F5");
+}
+
 // A menu with a submenu, an item with no handler, a separator and a child that is no item.
 const char* const Menu = R"(object Menu: TPopupMenu
   object A: TMenuItem

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "FindObject.h"
 #include "FormDescription.h"
 #include "ImageList.h"
 #include "Menus.h"
@@ -18,6 +19,8 @@
 #include "QtImpl.h"
 
 namespace {
+
+using vcl::testing::FindObject;
 
 vcl::TFormObject MainWindowDescription() {
   std::ifstream in(ZORMI_SOURCE_DIR "/ui/resources/MainWin.dfm", std::ios::binary);
@@ -30,8 +33,8 @@ vcl::TFormObject MainWindowDescription() {
 class MainMenu : public ::testing::Test {
  protected:
   MainMenu() : form_(MainWindowDescription()) {
-    images_.ReadDescription(*form_.Find("ImageList"));
-    menu_->ReadDescription(*form_.Find("PopupMenu"), Resolver());
+    images_.ReadDescription(*FindObject(form_, "ImageList"));
+    menu_->ReadDescription(*FindObject(form_, "PopupMenu"), Resolver());
     menu_->Images = &images_;
   }
 
@@ -181,7 +184,7 @@ TEST_F(MainMenu, ShortCutsRunTheirItemWithoutBuildingTheMenu) {
 
 TEST_F(MainMenu, AnUnknownHandlerIsAnErrorAtStart) {
   try {
-    vcl::TPopupMenu().ReadDescription(*form_.Find("PopupMenu"), Resolver("NewBkColor"));
+    vcl::TPopupMenu().ReadDescription(*FindObject(form_, "PopupMenu"), Resolver("NewBkColor"));
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("NewBkColor"), std::string::npos) << e.what();

@@ -1,5 +1,6 @@
-// The main window on the Win32 layer, driven through its messages and read back from its pixels,
-// with the real message boxes, menu and common dialogs answered as a user would.
+// What only the Win32 layer's main window has (its behaviour is in tests/window's table): Windows'
+// own boxes, menu and fonts, the desktop's palette, the session's end, modal loops under Windows'
+// own messages; driven through its messages and read back from its pixels.
 #include "ExePath.h"
 #include "FilePath.h"
 #include "MainWin.h"
@@ -106,13 +107,6 @@ void MenuKeys(HWND owner, std::initializer_list<WPARAM> keys) {
   }
 }
 
-void SetShift(bool down) {
-  BYTE keys[256];
-  GetKeyboardState(keys);
-  keys[VK_SHIFT] = keys[VK_LSHIFT] = down ? 0x80 : 0;
-  SetKeyboardState(keys);
-}
-
 class Win32Window : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -162,7 +156,6 @@ class Win32Window : public ::testing::Test {
     ReleaseDC(Window(), dc);
     return c;
   }
-  const COLORREF face_ = GetSysColor(COLOR_BTNFACE);
   void Mark(int x, int y, COLORREF c) const {
     const HDC dc = GetDC(Window());
     SetPixel(dc, x, y, c);
@@ -172,15 +165,9 @@ class Win32Window : public ::testing::Test {
     SendMessageW(Window(), message, wParam, MAKELPARAM(x, y));
     Pump();
   }
-  void Click(int x, int y, int upX, int upY) {
+  void Click(int x, int y) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
-    Send(WM_LBUTTONUP, 0, upX, upY);
-  }
-  void Click(int x, int y) { Click(x, y, x, y); }
-  // The right button's click, which opens the popup menu on its release.
-  void RightClick(int x, int y) {
-    Send(WM_RBUTTONDOWN, MK_RBUTTON, x, y);
-    Send(WM_RBUTTONUP, 0, x, y);
+    Send(WM_LBUTTONUP, 0, x, y);
   }
 
   // A tile's raised edges, face and frame, or a gap's flat colour, at cell (col, row).
@@ -213,33 +200,21 @@ class Win32Window : public ::testing::Test {
   static inline int runs_ = 0;
 };
 
-TEST_F(Win32Window, DefaultLookIsTheDesktopsButtonsInAFixedCentredWindow) {
+TEST_F(Win32Window, OpensCentredWithCrispNumbersInMsSansSerif) {
   Start();
   // The first test of the file, so no dialog has run yet in this process: the first frame needs
   // no comdlg32, which comes with the first dialog.
   EXPECT_EQ(GetModuleHandleW(L"comdlg32.dll"), nullptr) << "comdlg32 loaded at start-up";
   EXPECT_TRUE(form->ImageList.Impl().Drawn.empty()) << "menu icons drawn before the menu opened";
-  RECT client, outer;
-  GetClientRect(Window(), &client);
+  RECT outer;
   GetWindowRect(Window(), &outer);
-  EXPECT_EQ(client.right, 200);
-  EXPECT_EQ(client.bottom, 200);
-  EXPECT_EQ(WindowText(Window()), "Зорми");
-  const LONG style = GetWindowLongW(Window(), GWL_STYLE);
-  EXPECT_TRUE(style & WS_CAPTION);
-  EXPECT_TRUE(style & WS_SYSMENU);
-  EXPECT_TRUE(style & WS_MINIMIZEBOX);
-  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-  EXPECT_FALSE(style & WS_THICKFRAME);
+  EXPECT_TRUE(GetWindowLongW(Window(), GWL_STYLE) & WS_CAPTION);
   EXPECT_EQ(outer.left, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2));
   EXPECT_EQ(outer.top, std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2));
 
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  const COLORREF light = vcl::ToColorRef(LightenColor(vcl::clBtnFace));
-  for (int col = 1; col <= 4; ++col)
-    for (int row = 1; row <= 4; ++row) ExpectCell(col, row, col != 4 || row != 4, face, light, face);
   // Black numbers in the middle of the tiles, in MS Sans Serif 8 as on Windows: crisp, so that a
   // tile's face holds only its colour and black, never a shade between them.
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
   LOGFONTW lf = vcl::ToLogFont(form->NumberFont);
   const HFONT font = CreateFontIndirectW(&lf);
   const HDC dc = GetDC(Window());
@@ -263,36 +238,14 @@ TEST_F(Win32Window, DefaultLookIsTheDesktopsButtonsInAFixedCentredWindow) {
     EXPECT_GT(dark, 5) << "tile " << cell + 1;
     EXPECT_EQ(other, 0) << "tile " << cell + 1;
   }
-
-  // What another window covered comes back with the next paint event.
-  Mark(10, 10, RGB(1, 2, 3));
-  InvalidateRect(Window(), nullptr, FALSE);
-  UpdateWindow(Window());
-  EXPECT_EQ(Pixel(10, 10), face);
 }
 
-TEST_F(Win32Window, SavedLookAndTheDesktopsOwnPalette) {
-  // Teal tiles with cyan edges, blue bold numbers, a red gap.
-  WriteIni("[Font]\r\nColor=16711680\r\nSize=20\r\nBold=1\r\n[Form]\r\nBkColor=255\r\nBlColor=8421376\r\n");
+// A system colour follows the desktop's palette, also when it changes; the face of Windows 10 and
+// 11 gets a white edge.
+TEST_F(Win32Window, ASystemColourFollowsTheDesktopsPalette) {
+  WriteIni("[Form]\r\nBkColor=255\r\n");
   Start();
-  const COLORREF red = RGB(255, 0, 0), teal = RGB(0, 128, 128), cyan = RGB(0, 255, 255),
-                 blue = RGB(0, 0, 255);
-  ExpectCell(2, 2, true, teal, cyan, red);
-  ExpectCell(4, 4, false, 0, 0, red);
-  int blues = 0;
-  for (int x = 100; x < 150; ++x) blues += Pixel(x, 175) == blue;
-  EXPECT_GT(blues, 5);
-
-  // A number far bigger than its cell is cut at the cell's edges: the gap beside "15" stays red.
-  form->NumberFont.SetSize(300);
-  form->PaintBoard();
-  for (int x = 150; x < 200; x += 3)
-    for (int y = 150; y < 200; y += 3) ASSERT_EQ(Pixel(x, y), red) << x << "," << y;
-
-  // A system colour follows the desktop's palette, also when it changes; the face of Windows 10
-  // and 11 gets a white edge.
-  form->NumberFont.SetSize(8);
-  form->BlockColor = vcl::clBtnFace;
+  const COLORREF red = RGB(255, 0, 0);
   const int element = COLOR_BTNFACE;
   const COLORREF saved = GetSysColor(COLOR_BTNFACE);
   for (const auto& [chosen, light] :
@@ -302,35 +255,9 @@ TEST_F(Win32Window, SavedLookAndTheDesktopsOwnPalette) {
     form->PaintBoard();
     Pump();
     ExpectCell(1, 1, true, chosen, light, red);
+    ExpectCell(4, 4, false, 0, 0, red);
   }
   SetSysColors(1, &element, &saved);
-}
-
-TEST_F(Win32Window, AClickSlidesAndAReleaseOffTheTileCancels) {
-  Start();
-  const COLORREF face = GetSysColor(COLOR_BTNFACE), light = vcl::ToColorRef(LightenColor(vcl::clBtnFace));
-  Click(120, 185, 120, 140);  // released over the cell above
-  ExpectCell(3, 4, true, face, light, face);
-  ExpectCell(4, 4, false, face, light, face);
-
-  Click(120, 185);
-  ExpectCell(3, 4, false, face, light, face);
-  ExpectCell(4, 4, true, face, light, face);
-  EXPECT_EQ(Board.At(4, 4), 15);
-
-  // A tile two cells from the gap pushes its neighbour along.
-  Click(30, 185);
-  EXPECT_EQ(Board.At(1, 4), 0);
-  EXPECT_EQ(Board.At(4, 4), 15);
-  EXPECT_TRUE(beeps.empty()) << "no game runs before New game";
-
-  // A double click is two clicks: its second press counts like the first.
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, 170, 185);
-  Send(WM_LBUTTONUP, 0, 170, 185);
-  EXPECT_EQ(Board.At(3, 4), 15);
-  Send(WM_LBUTTONDBLCLK, MK_LBUTTON, 120, 185);
-  Send(WM_LBUTTONUP, 0, 120, 185);
-  EXPECT_EQ(Board.At(4, 4), 15);
 }
 
 // The box's buttons by their ids, the default one first, and whether it shows that system icon.
@@ -380,60 +307,58 @@ void TapKey(WORD key) {
   SendInput(2, input, sizeof(INPUT));
 }
 
-TEST_F(Win32Window, CompletingTheOrderAsksOnceNoKeepsTheBoardYesDealsAgain) {
-  for (const bool yes : {false, true}) {
-    SCOPED_TRACE(yes ? "Yes" : "No");
-    Start();
-    beeps.clear();
-    form->GameOver = false;
-    Board.SlideTiles(3, 4);
-    std::string text, caption;
-    bool ownerDisabled = false, icon = false;
-    TDialogDriver driver([&](HWND box) {
-      text = WindowText(GetDlgItem(box, 0xFFFF));
-      caption = WindowText(box);
-      ownerDisabled = !IsWindowEnabled(Window());
-      icon = ShowsIcon(box, 32516);  // IDI_INFORMATION
-      // F5 typed while the box is up goes to the box, never to the board behind it; Esc and the
-      // close box do nothing there.
-      TapKey(VK_F5);
-      TapKey(VK_ESCAPE);
-      PostMessageW(box, WM_CLOSE, 0, 0);
-      PressLater(box, yes ? IDYES : IDNO);
-    });
-    Click(180, 185);
-    EXPECT_EQ(driver.Count(), 1);
-    EXPECT_EQ(text, "Хотите сыграть ещё раз?");
-    EXPECT_EQ(caption, "Игра окончена...");
-    EXPECT_TRUE(ownerDisabled);
-    EXPECT_EQ(PendingBoxButtons, (std::vector<int>{IDYES, IDYES, IDNO})) << "Yes, the default, and No";
-    EXPECT_TRUE(icon);
-    EXPECT_TRUE(PendingBoxWasOpen) << "Esc or the close box ended it";
-    EXPECT_EQ(beeps, std::vector<win::UINT>{MB_OK});
-    EXPECT_EQ(form->GameOver, !yes);
-    EXPECT_EQ(Board.IsSolved(), !yes);
-    if (!yes) {
-      Click(120, 185);
-      Click(180, 185);
-      EXPECT_EQ(driver.Count(), 1) << "no second question after No";
-    }
-    form.reset();
-  }
-}
-
-TEST_F(Win32Window, F5DealsAndEscClosesAndSaves) {
+// The question is Windows' own box: Yes, the default, and No, the information icon, its owner
+// disabled; F5 typed goes to the box, never to the board behind it; Esc and the close box do nothing.
+TEST_F(Win32Window, TheQuestionIsAModalYesNoBoxWithNoOtherWayOut) {
   Start();
-  Send(WM_KEYDOWN, VK_F5, 0, 0);
-  EXPECT_FALSE(form->GameOver);
-  EXPECT_FALSE(Board.IsSolved());
-  Send(WM_KEYDOWN, VK_ESCAPE, 0, 0);
-  EXPECT_FALSE(IsWindowVisible(Window()));
-  const std::string ini = ReadIni();
-  EXPECT_NE(ini.find("[Font]\r\nColor=0\r\nSize=8\r\nName=MS Sans Serif\r\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("BlColor=-2147483633\r\n"), std::string::npos) << ini;
+  form->GameOver = false;
+  Board.SlideTiles(3, 4);
+  bool ownerDisabled = false, icon = false;
+  TDialogDriver driver([&](HWND box) {
+    ownerDisabled = !IsWindowEnabled(Window());
+    icon = ShowsIcon(box, 32516);  // IDI_INFORMATION
+    TapKey(VK_F5);
+    TapKey(VK_ESCAPE);
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    PressLater(box, IDNO);
+  });
+  Click(180, 185);
+  EXPECT_EQ(driver.Count(), 1);
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_EQ(PendingBoxButtons, (std::vector<int>{IDYES, IDYES, IDNO})) << "Yes, the default, and No";
+  EXPECT_TRUE(icon);
+  EXPECT_TRUE(PendingBoxWasOpen) << "Esc or the close box ended it";
+  EXPECT_TRUE(Board.IsSolved());
 }
 
-TEST_F(Win32Window, MenuHoldsItsItemsIconsAndShortcutNames) {
+// Each dialog's Cancel draws nothing at all, not even the same pixels: a pixel marked on the screen
+// stays. The font dialog opens on the number font, which is installed here.
+TEST_F(Win32Window, CancelDrawsNothing) {
+  Start();
+  const COLORREF marker = RGB(1, 2, 3);
+  Mark(25, 10, marker);
+  std::string faceShown, sizeShown;
+  TDialogDriver driver([&](HWND dialog) {
+    if (GetDlgItem(dialog, cmb1) != nullptr) {
+      wchar_t text[64] = L"";
+      GetDlgItemTextW(dialog, cmb1, text, 64);
+      faceShown = Narrow(text);
+      GetDlgItemTextW(dialog, cmb3, text, 64);
+      sizeShown = Narrow(text);
+    }
+    Press(dialog, IDCANCEL);
+  });
+  form->NewFont(nullptr);
+  form->NewBkColor(nullptr);
+  form->NewBlockColor(nullptr);
+  EXPECT_EQ(driver.Count(), 3);
+  EXPECT_EQ(faceShown, "MS Sans Serif");
+  EXPECT_EQ(sizeShown, "8");
+  EXPECT_EQ(Pixel(25, 10), marker);
+}
+
+// Each item's icon (the items' texts are in the behaviour table).
+TEST_F(Win32Window, MenuHoldsItsItemsIcons) {
   Start();
   const HMENU menu = vcl::NativeMenu(form->PopupMenu);
   const auto item = [](HMENU m, UINT pos) {
@@ -469,8 +394,10 @@ TEST_F(Win32Window, MenuHoldsItsItemsIconsAndShortcutNames) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
     const auto [text, bitmap, submenu] = item(row.menu(menu), row.pos);
-    EXPECT_EQ(text, row.text);
-    if (!row.icon) continue;
+    if (!row.icon) {
+      EXPECT_EQ(text, "-");
+      continue;
+    }
     // The image list's icon: 20 x 20, 32 bits, with transparent and opaque pixels.
     const HBITMAP icon = vcl::ImageBitmap(form->ImageList, row.image);
     DIBSECTION dib{};
@@ -586,53 +513,6 @@ TEST_F(Win32Window, MenuIconsBlendOntoTheItemAsShown) {
   EXPECT_EQ(onNew->x - MenuShot.ItemRects[0].left, onExit->x - MenuShot.ItemRects[3].left);
 }
 
-TEST_F(Win32Window, MenuOpensOnRightReleaseMenuKeyAndShiftF10) {
-  Start();
-  POINT corner{0, 0};
-  ClientToScreen(Window(), &corner);
-
-  // The right button's release opens it at the pointer; Down and Enter choose New game.
-  POINT at{0, 0};
-  {
-    TMenuDriver menu([&](HWND m) {
-      RECT r;
-      GetWindowRect(m, &r);
-      at = {r.left, r.top};
-      MenuKeys(Window(), {VK_DOWN, VK_RETURN});
-    });
-    RightClick(60, 70);
-    EXPECT_TRUE(menu.Opened());
-  }
-  EXPECT_EQ(at.x, corner.x + 60);
-  EXPECT_EQ(at.y, corner.y + 70);
-  EXPECT_FALSE(form->GameOver) << "New game ran";
-
-  // The keyboard's two requests open it at the client area's corner; Esc closes it unchosen.
-  for (const bool shiftF10 : {false, true}) {
-    SCOPED_TRACE(shiftF10 ? "Shift+F10" : "menu key");
-    at = {-1, -1};
-    TMenuDriver menu([&](HWND m) {
-      RECT r;
-      GetWindowRect(m, &r);
-      at = {r.left, r.top};
-      MenuKeys(Window(), {VK_ESCAPE});
-    });
-    if (shiftF10) {
-      SetShift(true);
-      Send(WM_SYSKEYDOWN, VK_F10, 0, 0);
-      SetShift(false);
-      Send(WM_SYSKEYUP, VK_F10, 0, 0);
-    } else {
-      Send(WM_KEYDOWN, VK_APPS, 0, 0);
-      Send(WM_KEYUP, VK_APPS, 0, 0);
-    }
-    EXPECT_TRUE(menu.Opened());
-    EXPECT_EQ(at.x, corner.x);
-    EXPECT_EQ(at.y, corner.y);
-    EXPECT_TRUE(IsWindowVisible(Window())) << "Esc closed only the menu";
-  }
-}
-
 // Run by a test of its own in a Wine prefix set to 144 dpi (the others run at 96).
 class Win32WindowAt144Dpi : public Win32Window {};
 
@@ -658,63 +538,6 @@ void Pick(HWND dialog, int list, const wchar_t* text) {
   SendDlgItemMessageW(dialog, list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, list)));
-}
-
-TEST_F(Win32Window, FontDialogOkTakesItsFontCancelDrawsNothing) {
-  Start();
-  const COLORREF marker = RGB(1, 2, 3);
-  {
-    Mark(25, 10, marker);
-    TDialogDriver driver([](HWND dialog) { Press(dialog, IDCANCEL); });
-    form->NewFont(nullptr);
-    EXPECT_EQ(driver.Count(), 1);
-    EXPECT_EQ(form->NumberFont.Size(), 8);
-    EXPECT_EQ(Pixel(25, 10), marker) << "Cancel drew nothing";
-  }
-  {
-    // The dialog opens on the number font, and OK there keeps it.
-    std::string faceShown, sizeShown;
-    TDialogDriver driver([&](HWND dialog) {
-      wchar_t text[64] = L"";
-      GetDlgItemTextW(dialog, cmb1, text, 64);
-      faceShown = Narrow(text);
-      GetDlgItemTextW(dialog, cmb3, text, 64);
-      sizeShown = Narrow(text);
-      Press(dialog, IDOK);
-    });
-    form->NewFont(nullptr);
-    EXPECT_EQ(driver.Count(), 1);
-    EXPECT_EQ(faceShown, "MS Sans Serif");
-    EXPECT_EQ(sizeShown, "8");
-    EXPECT_EQ(form->NumberFont.Name(), "MS Sans Serif");
-    EXPECT_EQ(form->NumberFont.Size(), 8);
-    EXPECT_EQ(Pixel(25, 10), face_) << "OK redrew the board";
-  }
-  {
-    form->NumberFont.SetName("DejaVu Sans");
-    form->NumberFont.SetSize(9);
-    int sizeShown = 0;
-    std::string faceShown;
-    TDialogDriver driver([&](HWND dialog) {
-      wchar_t text[64] = L"";
-      GetDlgItemTextW(dialog, cmb3, text, 64);
-      sizeShown = _wtoi(text);
-      GetDlgItemTextW(dialog, cmb1, text, 64);
-      faceShown = Narrow(text);
-      Pick(dialog, cmb1, L"DejaVu Sans Mono");
-      Pick(dialog, cmb3, L"14");
-      SendDlgItemMessageW(dialog, chx2, BM_CLICK, 0, 0);  // underline
-      Press(dialog, IDOK);
-    });
-    form->NewFont(nullptr);
-    EXPECT_EQ(driver.Count(), 1);
-    EXPECT_EQ(sizeShown, 9) << "the dialog starts on the number font";
-    EXPECT_EQ(faceShown, "DejaVu Sans");
-    EXPECT_EQ(form->NumberFont.Name(), "DejaVu Sans Mono");
-    EXPECT_EQ(form->NumberFont.Size(), 14);
-    EXPECT_TRUE(form->NumberFont.Style == vcl::TFontStyles{vcl::fsUnderline});
-    EXPECT_EQ(form->NumberFont.Color, vcl::clBlack);
-  }
 }
 
 // Selects the colour list's entry for c, as with the mouse.
@@ -798,66 +621,26 @@ TEST_F(Win32Window, ADialogThatCannotBeLoadedShowsTheErrorBox) {
   EXPECT_TRUE(IsWindowVisible(Window()));
 }
 
-TEST_F(Win32Window, ColourDialogStartsOnTheColourAndSharesItsCustomColours) {
-  Start();
-  const auto shown = [](HWND dialog) {
-    return RGB(GetDlgItemInt(dialog, COLOR_RED, nullptr, FALSE),
-               GetDlgItemInt(dialog, COLOR_GREEN, nullptr, FALSE),
-               GetDlgItemInt(dialog, COLOR_BLUE, nullptr, FALSE));
-  };
-  COLORREF start = 0;
-  {
-    TDialogDriver driver([&](HWND dialog) {
-      start = shown(dialog);
-      SetDlgItemInt(dialog, COLOR_RED, 10, FALSE);
-      SetDlgItemInt(dialog, COLOR_GREEN, 20, FALSE);
-      SetDlgItemInt(dialog, COLOR_BLUE, 30, FALSE);
-      Press(dialog, COLOR_ADD);
-      Press(dialog, IDOK);
-    });
-    form->NewBkColor(nullptr);
-    EXPECT_EQ(driver.Count(), 1);
-  }
-  EXPECT_EQ(start, GetSysColor(COLOR_BTNFACE)) << "a system colour starts as its value";
-  EXPECT_EQ(form->BkColor, vcl::RGBColor(10, 20, 30));
-  EXPECT_EQ(Pixel(175, 175), RGB(10, 20, 30));
-  EXPECT_EQ(form->ColorDlg.CustomColors()[0], std::optional<vcl::TColor>(vcl::RGBColor(10, 20, 30)));
-
-  // The tile colour's dialog is the same object: its own start, the custom colours kept.
-  form->BlockColor = vcl::RGBColor(200, 100, 50);
-  for (const bool ok : {false, true}) {
-    TDialogDriver driver([&](HWND dialog) {
-      start = shown(dialog);
-      Press(dialog, ok ? IDOK : IDCANCEL);
-    });
-    form->NewBlockColor(nullptr);
-    EXPECT_EQ(start, RGB(200, 100, 50));
-    EXPECT_EQ(form->BlockColor, vcl::RGBColor(200, 100, 50));
-    EXPECT_EQ(form->ColorDlg.CustomColors()[0], std::optional<vcl::TColor>(vcl::RGBColor(10, 20, 30)));
-  }
-}
-
-TEST_F(Win32Window, FailedSaveShowsTheErrorBoxAndKeepsTheWindowOpen) {
+// The error box is Windows' own: the program's title, the error icon and OK alone.
+TEST_F(Win32Window, TheErrorBoxShowsTheErrorIconAndOkAlone) {
   // The settings file's directory is a file: nothing can be written below it.
   const std::string blocker = vcl::ExtractFilePath(IniPath()) + "blocker";
   std::ofstream(blocker) << "x";
   vcl::SetExeNameForTesting(blocker + "\\zormi.exe");
   Start();
-  std::vector<std::string> boxes;
-  bool errorIcon = true;
+  std::string caption;
+  bool errorIcon = false;
   TDialogDriver driver([&](HWND box) {
-    boxes.push_back(WindowText(box) + " | " + WindowText(GetDlgItem(box, 0xFFFF)));
-    errorIcon = errorIcon && ShowsIcon(box, 32513);  // IDI_ERROR
+    caption = WindowText(box);
+    errorIcon = ShowsIcon(box, 32513);  // IDI_ERROR
     PressLater(box, IDOK);
   });
   form->Close();
   Pump();
-  form->Close();
-  Pump();
-  EXPECT_EQ(boxes, std::vector<std::string>(2, "Зорми | Unable to write to " + blocker + "\\Zormi.ini."));
+  EXPECT_EQ(driver.Count(), 1);
+  EXPECT_EQ(caption, "Зорми");
   EXPECT_TRUE(errorIcon);
   EXPECT_EQ(PendingBoxButtons, (std::vector<int>{IDOK, IDOK})) << "OK alone";
-  EXPECT_TRUE(IsWindowVisible(Window()));
   form.reset();
   DeleteFileW(vcl::Widen(blocker).c_str());
 }

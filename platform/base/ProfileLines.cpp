@@ -1,4 +1,4 @@
-#include "ProfileText.h"
+#include "ProfileLines.h"
 
 #include "Cp1251.h"
 
