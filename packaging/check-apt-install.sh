@@ -26,10 +26,11 @@ play() {
   wait_window
 }
 mkdir -p -m 700 /tmp/zormi-player-run && chown zormi-player /tmp/zormi-player-run
-# An administrator's shared look (a red gap) gives the user's first start its look.
-printf '[Form]\r\nBkColor=255\r\n' >/usr/games/Zormi.ini
+# The administrator's defaults (a red gap) give the user's first start its look.
+mkdir -p /etc/xdg/zormi
+printf '[Form]\r\nBkColor=255\r\n' >/etc/xdg/zormi/Zormi.ini
 play
-expect_eq "$(pixel 175 175)" "255,0,0" "the first start's gap, from the shared file"
+expect_eq "$(pixel 175 175)" "255,0,0" "the first start's gap, from the administrator's defaults"
 # «По умолчанию» from the keyboard, then the close button.
 xdotool key Menu
 xdotool key Down Down Right Down Down Down Return
@@ -38,11 +39,12 @@ wmctrl -i -c "$WIN"
 wait_exit
 copy=$home/.config/zormi/Zormi.ini
 grep -q '^BkColor=-2147483633' "$copy" || { echo "FAIL: no changed look in $copy"; exit 1; }
-grep -q '^BkColor=255' /usr/games/Zormi.ini || { echo "FAIL: the shared file changed"; exit 1; }
-# The second start shows the user's look, not the shared one.
+grep -q '^BkColor=255' /etc/xdg/zormi/Zormi.ini || { echo "FAIL: the administrator's file changed"; exit 1; }
+[ ! -e /usr/games/Zormi.ini ] || { echo "FAIL: the game wrote /usr/games/Zormi.ini"; exit 1; }
+# The second start shows the user's look, not the administrator's.
 play
 expect_eq "$(pixel 175 175)" "192,192,192" "the second start's gap, from the user's copy"
 wmctrl -i -c "$WIN"
 wait_exit
-rm -f /usr/games/Zormi.ini
+rm -rf /etc/xdg/zormi
 echo PASS

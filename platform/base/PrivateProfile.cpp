@@ -8,14 +8,21 @@
 namespace vcl {
 namespace {
 
+// What a missing copy stands on: its seed, or nothing.
+TFileContents ReadSeed(const TUserCopy& copy) {
+  if (copy.Seed.empty()) return {TFileContents::Missing, {}};
+  return ReadWholeFile(copy.Seed);
+}
+
 // The file that a read looks at: the user's own copy once it exists, where one stands in for the file.
 TFileContents ReadProfile(const std::string& fileName) {
   const TUserCopy copy = UserCopyOf(fileName);
-  if (copy.Due && !copy.Path.empty()) {
+  if (!copy.Due) return ReadWholeFile(fileName);
+  if (!copy.Path.empty()) {
     TFileContents own = ReadUserCopy(copy.Path);
     if (own.Status != TFileContents::Missing) return own;
   }
-  return ReadWholeFile(fileName);
+  return ReadSeed(copy);
 }
 
 }  // namespace
@@ -51,7 +58,7 @@ bool WritePrivateProfileStringA(const std::string& section, const std::string& k
   return RewriteUserCopy(copy.Path, [&](const TFileContents& old) {
     if (old.Status == TFileContents::Ok) return edit(old.Bytes);
     // The first write starts from the shared file, so that its other lines are kept.
-    const TFileContents shared = ReadWholeFile(fileName);
+    const TFileContents shared = ReadSeed(copy);
     return edit(shared.Status == TFileContents::Ok ? shared.Bytes : "");
   });
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "SafeFile.h"
@@ -368,6 +369,34 @@ std::string ConfigHome() {
   return base + "/.config";
 }
 
+// Whether the folder st describes is systemFolder itself (reached by any path).
+bool IsSystemFolder(const struct stat& st, const std::string& systemFolder) {
+  struct stat system {};
+  return !systemFolder.empty() && ::stat(systemFolder.c_str(), &system) == 0 && system.st_dev == st.st_dev &&
+         system.st_ino == st.st_ino;
+}
+
+// The administrator's defaults for the settings file called name: zormi/name in the first of the
+// configuration folders that has it; empty when none has.
+std::string AdministratorsFile(const std::string& name) {
+  const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+  std::vector<std::string> folders;
+  for (std::string_view rest = dirs != nullptr ? dirs : ""; !rest.empty();) {
+    const auto colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    // As for XDG_CONFIG_HOME, a relative folder is no configuration folder.
+    if (!folder.empty() && folder.front() == '/') folders.emplace_back(folder);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  if (folders.empty()) folders.emplace_back("/etc/xdg");
+  for (std::string& file : folders) {
+    file.append("/").append(kUserCopyFolder).append("/").append(name);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) return file;
+  }
+  return {};
+}
+
 // A copy lives only in a folder that belongs to the user, so nobody else can have planted links in it.
 bool OwnFolder(int dir) {
   struct stat st {};
@@ -485,15 +514,32 @@ bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
   return done;
 }
 
-TUserCopy UserCopyOf(const std::string& path) {
+TUserCopy FindUserCopy(const std::string& path, const std::string& systemFolder) {
   TUserCopy copy;
+  copy.Seed = path;
   struct stat st {};
+  if (::stat(DirectoryOf(path).c_str(), &st) != 0) return copy;
+  const std::string name = BaseName(path);
+  if (IsSystemFolder(st, systemFolder)) {
+    copy.Due = true;
+    copy.Path = UserCopyLocation(name);
+    copy.Seed = AdministratorsFile(name);
+    return copy;
+  }
   // A folder of another user's, whether this one may write it or not: there, anyone may have planted
   // links or files. A folder of the user's own that is read-only stays an error.
-  if (::stat(DirectoryOf(path).c_str(), &st) != 0 || st.st_uid == ::geteuid()) return copy;
+  if (st.st_uid == ::geteuid()) return copy;
   copy.Due = true;
-  copy.Path = UserCopyLocation(BaseName(path));
+  copy.Path = UserCopyLocation(name);
   return copy;
+}
+
+TUserCopy FindUserCopy(const std::string& path) {
+#ifdef ZORMI_SYSTEM_FOLDER
+  return FindUserCopy(path, ZORMI_SYSTEM_FOLDER);
+#else
+  return FindUserCopy(path, "");
+#endif
 }
 
 std::string UserCopyLocation(const std::string& name) {

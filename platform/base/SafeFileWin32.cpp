@@ -4,9 +4,12 @@
 // temporary file in the same folder.
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <map>
 #include <mutex>
 #include <random>
+#include <vector>
 
 #include "SafeFile.h"
 #include "SafeFileTemps.h"
@@ -171,6 +174,117 @@ void RemoveLeftovers(const std::wstring& dir, const std::wstring& prefix) {
     SetFileInformationByHandle(h.Get(), FileDispositionInfo, &dispose, sizeof dispose);
   } while (FindNextFileW(search, &found));
   FindClose(search);
+}
+
+// The user's local application data folder, as the shell knows it (not the LOCALAPPDATA variable,
+// which anyone starting the program may set); empty when there is none. shell32 is large and needed
+// only when the program's folder is closed to the user, so it is loaded then.
+std::wstring LocalAppData() {
+  using TGetFolder = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+  using TFree = void(WINAPI*)(LPVOID);
+  const HMODULE shell = LoadLibraryW(L"shell32.dll");
+  const HMODULE ole = LoadLibraryW(L"ole32.dll");
+  std::wstring folder;
+  const auto get = shell ? reinterpret_cast<TGetFolder>(
+                               reinterpret_cast<void*>(GetProcAddress(shell, "SHGetKnownFolderPath")))
+                         : nullptr;
+  const auto release =
+      ole ? reinterpret_cast<TFree>(reinterpret_cast<void*>(GetProcAddress(ole, "CoTaskMemFree"))) : nullptr;
+  PWSTR found = nullptr;
+  if (get && release && SUCCEEDED(get(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &found)) &&
+      found) {
+    folder = found;
+    // Only an absolute folder on a drive or a share will do.
+    if (!(folder.size() >= 3 && folder[1] == L':' && folder[2] == L'\\') && !folder.starts_with(LR"(\\)"))
+      folder.clear();
+  }
+  if (release) release(found);
+  return folder;
+}
+
+// The process's token, for an impersonation-level access check; null on failure.
+HANDLE CheckToken() {
+  HANDLE process = nullptr, token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process)) return nullptr;
+  if (!DuplicateToken(process, SecurityImpersonation, &token)) token = nullptr;
+  CloseHandle(process);
+  return token;
+}
+
+// The security descriptor of path (owner, group and access list); empty on failure.
+std::vector<unsigned char> SecurityOf(const std::wstring& path) {
+  const SECURITY_INFORMATION what =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  std::vector<unsigned char> sd(512);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    DWORD need = 0;
+    if (GetFileSecurityW(path.c_str(), what, sd.data(), static_cast<DWORD>(sd.size()), &need)) return sd;
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || need <= sd.size()) break;
+    sd.resize(need);
+  }
+  return {};
+}
+
+enum class TMay { Yes, No, Unknown };
+
+// Whether the user may make files in the folder dir, asked of its access list and its medium, so that
+// nothing is created there to find out: not without elevation in Program Files, never on a
+// write-protected medium.
+TMay MayWriteIn(const std::wstring& dir) {
+  const THandle h(CreateFileW(dir.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  DWORD volumeFlags = 0;
+  if (h.Valid() &&
+      GetVolumeInformationByHandleW(h.Get(), nullptr, 0, nullptr, nullptr, &volumeFlags, nullptr, 0) &&
+      (volumeFlags & FILE_READ_ONLY_VOLUME) != 0)
+    return TMay::No;
+  std::vector<unsigned char> sd = SecurityOf(dir);
+  const HANDLE token = CheckToken();
+  TMay may = TMay::Unknown;
+  if (!sd.empty() && token) {
+    GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
+    PRIVILEGE_SET privileges{};
+    DWORD privilegesSize = sizeof privileges, granted = 0;
+    BOOL allowed = FALSE;
+    if (AccessCheck(sd.data(), token, FILE_ADD_FILE, &mapping, &privileges, &privilegesSize, &granted,
+                    &allowed))
+      may = allowed ? TMay::Yes : TMay::No;
+  }
+  if (token) CloseHandle(token);
+  return may;
+}
+
+enum class TOwnFolder { Yes, No, Missing };
+
+// A copy lives only in a real folder (no link or junction) that belongs to the user, so that nobody else
+// can have planted links in it or pointed it elsewhere.
+TOwnFolder CheckOwnFolder(const std::wstring& folder) {
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return IsMissing(GetLastError()) ? TOwnFolder::Missing : TOwnFolder::No;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    return TOwnFolder::No;
+  std::vector<unsigned char> sd = SecurityOf(folder);
+  PSID owner = nullptr;
+  BOOL defaulted = FALSE;
+  if (sd.empty() || !GetSecurityDescriptorOwner(sd.data(), &owner, &defaulted) || owner == nullptr)
+    return TOwnFolder::No;
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return TOwnFolder::No;
+  // The user, or the owner the user's new files get (the Administrators group, for an elevated
+  // administrator).
+  bool own = false;
+  for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+    alignas(TOKEN_USER) unsigned char buffer[256] = {};
+    DWORD size = 0;
+    if (!GetTokenInformation(token, kind, buffer, sizeof buffer, &size)) continue;
+    const PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid
+                                       : reinterpret_cast<TOKEN_OWNER*>(buffer)->Owner;
+    own = own || EqualSid(sid, owner);
+  }
+  CloseHandle(token);
+  return own ? TOwnFolder::Yes : TOwnFolder::No;
 }
 
 // The path of the lock file of the file name in dir.
@@ -346,39 +460,67 @@ bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
   return true;
 }
 
-TUserCopy UserCopyOf(const std::string& path) {
+TUserCopy FindUserCopy(const std::string& path) {
   TUserCopy copy;
+  copy.Seed = path;
   const std::wstring full = LongPath(path);
   const auto slash = full.rfind(L'\\');
   if (full.empty() || slash == std::wstring::npos || slash + 1 == full.size()) return copy;
-  const std::wstring dir = full.substr(0, slash), name = full.substr(slash + 1);
-  // Whether the user may make a file in the folder, as a save must (Program Files: not without elevation).
-  const THandle probe(CreateFileW((dir + L"\\" + TempPrefix<wchar_t>(name) + L"probe0").c_str(),
-                                  GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  if (probe.Valid() || GetLastError() != ERROR_ACCESS_DENIED) return copy;
+  std::wstring dir = full.substr(0, slash);
+  if (dir.back() == L':') dir.push_back(L'\\');  // a drive's root folder, a CD's say, is "X:\"
+  // A missing folder stays the error it is; so does a folder that cannot be asked about.
+  const DWORD attributes = GetFileAttributesW(dir.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+      MayWriteIn(dir) != TMay::No)
+    return copy;
   copy.Due = true;
   copy.Path = UserCopyLocation(path.substr(path.find_last_of("\\/") + 1));
   return copy;
 }
 
 std::string UserCopyLocation(const std::string& name) {
-  const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
-  std::wstring local(n, L'\0');
-  if (n == 0 || name.empty() || GetEnvironmentVariableW(L"LOCALAPPDATA", local.data(), n) != n - 1) return {};
-  local.resize(n - 1);
+  const std::wstring local = LocalAppData();
+  if (local.empty() || name.empty()) return {};
   return Utf16ToUtf8(std::u16string(local.begin(), local.end())) + "\\Zormi\\" + name;
 }
 
-TFileContents ReadUserCopy(const std::string& copy) { return ReadWholeFile(copy); }
+TFileContents ReadUserCopy(const std::string& copy) {
+  TFileContents result;
+  const std::wstring full = LongPath(copy);
+  const auto slash = full.rfind(L'\\');
+  if (full.empty() || slash == std::wstring::npos) return result;
+  const TOwnFolder folder = CheckOwnFolder(full.substr(0, slash));
+  if (folder == TOwnFolder::Missing) result.Status = TFileContents::Missing;
+  if (folder != TOwnFolder::Yes) return result;
+  // The file itself is opened, not what a link in its place points at.
+  const THandle h(CreateFileW(full.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!h.Valid()) {
+    if (IsMissing(GetLastError())) result.Status = TFileContents::Missing;
+    return result;
+  }
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!GetFileInformationByHandleEx(h.Get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+      (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    return result;
+  ReadOpenFile(h.Get(), result);
+  return result;
+}
 
 bool RewriteUserCopy(const std::string& copy, const TEdit& edit) {
   const std::wstring full = LongPath(copy);
   const auto slash = full.rfind(L'\\');
   if (full.empty() || slash == std::wstring::npos) return false;
-  // %LOCALAPPDATA% is the user's own; only the program's folder in it may be missing.
-  if (!CreateDirectoryW(full.substr(0, slash).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-    return false;
+  const std::wstring folder = full.substr(0, slash);
+  // The local application data folder is the user's own; only the program's folder in it may be
+  // missing.
+  if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  if (CheckOwnFolder(folder) != TOwnFolder::Yes) return false;
+  // A link in the copy's place would send the save elsewhere; in a folder of the user's own only the
+  // user can have put one there, and it is refused all the same, as on POSIX.
+  const DWORD attributes = GetFileAttributesW(full.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
   return RewriteWholeFile(copy, edit);
 }
 

@@ -1,5 +1,9 @@
-// A program installed for the whole system keeps its settings file in a folder of another user that an
-// ordinary user may not write; that user's own copy then stands in for it.
+// Where the settings file of a program that the user may not change lives. A program installed for the
+// whole system keeps its settings file in a folder of another user that an ordinary user may not write;
+// that user's own copy then stands in for it. A system install (ZORMI_SYSTEM_INSTALL on POSIX: the
+// Debian package, an install into /usr or /usr/local) writes nothing beside the program for anyone, root
+// included: every user has a copy, and the administrator's defaults are read from the configuration
+// folders (/etc/xdg), never written.
 #pragma once
 
 #include <string>
@@ -11,20 +15,37 @@ namespace vcl {
 struct TUserCopy {
   bool Due = false;  // the copy stands in for path
   std::string Path;  // where the copy lives (it may not exist yet); empty when there is nowhere
+  // What reads see while there is no copy, and what the copy's first save starts from, so that lines the
+  // program does not write survive: the file itself, or a system install's administrator's defaults.
+  // Empty when there is nothing (the defaults).
+  std::string Seed;
 };
 // Due, on POSIX, for a file in a folder of another user, whether this one may write it (others may have
-// planted links or files there) or not (a system-wide install); on Windows, in a folder that the user may
-// not write. Path from UserCopyLocation.
+// planted links or files there) or not, and for every user of a system install; on Windows, in a folder
+// that the user may not write, judged by its access list and its medium (nothing is made there to find
+// out). Path from UserCopyLocation. Decided at the first call for path and kept for the run, so that
+// every key of one save goes to the same file whatever happens to the folder meanwhile.
 TUserCopy UserCopyOf(const std::string& path);
+// The decision itself, made afresh.
+TUserCopy FindUserCopy(const std::string& path);
+#ifndef _WIN32
+// The decision for a program that a system install puts into systemFolder (empty: a portable build):
+// a path whose folder is that one is a system install's. The administrator's defaults are
+// zormi/<name of path> in the first folder of $XDG_CONFIG_DIRS (absolute ones only; /etc/xdg when there
+// is none) where that file exists.
+TUserCopy FindUserCopy(const std::string& path, const std::string& systemFolder);
+#endif
 // Where the copy of a file called name lives. POSIX: $XDG_CONFIG_HOME/zormi/<name> ($HOME/.config when the
-// variable is unset or relative); Windows: %LOCALAPPDATA%\Zormi\<name>. Empty when there is nowhere.
+// variable is unset or relative); Windows: <the user's local application data folder, as the shell
+// knows it>\Zormi\<name> (the LOCALAPPDATA variable is not asked). Empty when there is nowhere.
 std::string UserCopyLocation(const std::string& name);
-// The copy's contents, as ReadWholeFile; no link is followed, and a folder that is not the user's own,
-// a file of another user's or one with more than one name gives Failed.
+// The copy's contents, as ReadWholeFile; no link is followed, and a folder that is not the user's own
+// (on Windows also one that is a link or junction), a file of another user's or one with more than one
+// name gives Failed.
 TFileContents ReadUserCopy(const std::string& copy);
 // RewriteWholeFile for the copy: its missing folders made (0700) under folders of the user's own or
-// root's, the file always 0600, no link followed, a folder that is not the user's own and an old copy
-// that ReadUserCopy refuses refused.
+// root's, the file always 0600, no link followed, a folder that is not the user's own (or on Windows a
+// link or junction) and an old copy that ReadUserCopy refuses refused.
 bool RewriteUserCopy(const std::string& copy, const TEdit& edit);
 
 }  // namespace vcl

@@ -81,7 +81,7 @@ THeldSaveLock::THeldSaveLock(const std::string&) {}
 THeldSaveLock::~THeldSaveLock() = default;
 
 // The origin's storage belongs to this user alone: there is never another user's folder to stand in for.
-TUserCopy UserCopyOf(const std::string&) { return {}; }
+TUserCopy FindUserCopy(const std::string&) { return {}; }
 std::string UserCopyLocation(const std::string&) { return {}; }
 TFileContents ReadUserCopy(const std::string&) { return {}; }
 bool RewriteUserCopy(const std::string&, const TEdit&) { return false; }

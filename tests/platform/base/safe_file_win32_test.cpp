@@ -11,6 +11,7 @@
 
 #include "PrivateProfile.h"
 #include "TempDir.h"
+#include "UserCopy.h"
 
 namespace vcl::testing {
 namespace {
@@ -148,6 +149,50 @@ TEST(SafeFileWin32, DeepFolderWithACyrillicName) {
   while (FindNextFileW(search, &found));
   FindClose(search);
   EXPECT_EQ(names, (std::set<std::wstring>{L".", L"..", L"Zormi.ini"}));
+}
+
+// Whether the user may write the program's folder is asked of the folder, not found out by making
+// files in it: between the start of a watch on the folder and a marker file of the test's own, the
+// folder sees no other name come or go. And the answer is kept for the run.
+TEST(SafeFileWin32, DecidingWhereTheSettingsGoMakesNoFileBesideThem) {
+  TempDir dir;
+  const std::string path = dir.File("Zormi.ini");
+  WriteBytes(path, "[Font]\r\nSize=10\r\n");
+  const HANDLE folder =
+      CreateFileW(Wide(dir.Path().string()).c_str(), FILE_LIST_DIRECTORY,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+  ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+  OVERLAPPED overlapped{};
+  overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  alignas(DWORD) unsigned char buffer[16384];
+  const auto watch = [&] {
+    ResetEvent(overlapped.hEvent);
+    return ReadDirectoryChangesW(folder, buffer, sizeof buffer, FALSE, FILE_NOTIFY_CHANGE_FILE_NAME, nullptr,
+                                 &overlapped, nullptr);
+  };
+  ASSERT_TRUE(watch());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(UserCopyOf(path).Due);
+  EXPECT_EQ(GetPrivateProfileStringA("Font", "Size", "", 2048, path), "10");
+  WriteBytes(dir.File("marker"), "x");
+  std::set<std::wstring> names;
+  for (int round = 0; round < 10 && !names.contains(L"marker"); ++round) {
+    DWORD got = 0;
+    ASSERT_TRUE(GetOverlappedResult(folder, &overlapped, &got, TRUE));
+    for (DWORD at = 0; got > 0;) {
+      const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer + at);
+      names.emplace(info->FileName, info->FileNameLength / sizeof(WCHAR));
+      if (info->NextEntryOffset == 0) break;
+      at += info->NextEntryOffset;
+    }
+    if (!names.contains(L"marker")) {
+      ASSERT_TRUE(watch());
+    }
+  }
+  CancelIo(folder);
+  CloseHandle(overlapped.hEvent);
+  CloseHandle(folder);
+  EXPECT_EQ(names, std::set<std::wstring>{L"marker"});
 }
 
 }  // namespace

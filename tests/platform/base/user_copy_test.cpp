@@ -13,6 +13,7 @@
 #include "OtherUser.h"
 #include "PrivateProfile.h"
 #include "TempDir.h"
+#include "UserCopy.h"
 
 namespace vcl::testing {
 namespace {
@@ -308,13 +309,121 @@ TEST_F(UserCopy, FullDiskRaisesTheErrorNamingTheCopy) {
 
 TEST_F(UserCopy, NoCopyForRootOrForTheUsersOwnReadOnlyFolder) {
   WriteBytes(Shared(), kShared);
-  EXPECT_TRUE(Write(Shared()));  // root, in a folder only root may write
-  EXPECT_EQ(Read(Shared()), "14");
   ASSERT_EQ(::chown(App().c_str(), kUser, kUser), 0);
   ASSERT_EQ(::chmod(App().c_str(), 0555), 0);
   EXPECT_EQ(AsUser(nullptr, [&] { return !WritePrivateProfileStringA("Font", "Size", "15", Shared()); }), 0);
-  EXPECT_EQ(Read(Shared()), "14");
+  EXPECT_EQ(ReadBytes(Shared()), kShared);
   EXPECT_FALSE(fs::exists(Home() + "/.config"));
+  ASSERT_EQ(::chown(App().c_str(), 0, 0), 0);
+  EXPECT_TRUE(Write(Shared()));  // root, in a folder only root may write
+  EXPECT_EQ(Read(Shared()), "14");
+}
+
+// Every key of a run goes to one place: the place is not looked for again when the user's
+// configuration folder changes meanwhile.
+TEST_F(UserCopy, DecidedOnceForTheRun) {
+  EXPECT_EQ(AsUser(nullptr,
+                   [&] {
+                     CHILD_EXPECT(Read(Shared()) == "<default>");
+                     ::setenv("XDG_CONFIG_HOME", (Home() + "/xdg").c_str(), 1);
+                     return Write(Shared());
+                   }),
+            0);
+  EXPECT_EQ(ReadBytes(Copy()), "[Font]\r\nSize=14\r\n");
+  EXPECT_FALSE(fs::exists(Home() + "/xdg"));
+}
+
+// A system install: the program's folder is the one the install puts it into. Every user, root too,
+// has a copy, and the administrator's defaults come from the configuration folders, never from
+// beside the program.
+class SystemInstall : public UserCopy {
+ protected:
+  void SetUp() override {
+    UserCopy::SetUp();
+    WriteBytes(Shared(), kShared);  // left by an older version: no longer read
+    for (const char* site : {"site-a", "site-b"}) fs::create_directories(dir_.File(site) + "/zormi");
+  }
+  std::string Site(const char* site) const { return dir_.File(site) + "/zormi/Zormi.ini"; }
+  // FindUserCopy(path) as a user with XDG_CONFIG_DIRS set to dirs (nullptr: unset), in a child.
+  TUserCopy Find(const std::string& path, const char* dirs, bool root = false) const {
+    int pipe[2];
+    EXPECT_EQ(::pipe(pipe), 0);
+    const auto body = [&] {
+      if (dirs) {
+        ::setenv("XDG_CONFIG_DIRS", dirs, 1);
+      } else {
+        ::unsetenv("XDG_CONFIG_DIRS");
+      }
+      ::setenv("HOME", Home().c_str(), 1);
+      ::unsetenv("XDG_CONFIG_HOME");
+      const TUserCopy copy = FindUserCopy(path, App());
+      const std::string said = std::string(copy.Due ? "1" : "0") + "\n" + copy.Path + "\n" + copy.Seed;
+      return ::write(pipe[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+    };
+    int status = 0;
+    if (root) {
+      const pid_t child = ::fork();
+      if (child == 0) ::_exit(body() ? 0 : 1);
+      ::waitpid(child, &status, 0);
+    } else {
+      status = RunAsUser(body);
+    }
+    ::close(pipe[1]);
+    std::string said(4096, '\0');
+    const ssize_t n = ::read(pipe[0], said.data(), said.size());
+    ::close(pipe[0]);
+    EXPECT_EQ(status, 0);
+    said.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    TUserCopy copy;
+    const auto first = said.find('\n'), second = said.find('\n', first + 1);
+    if (first == std::string::npos || second == std::string::npos) return copy;
+    copy.Due = said.substr(0, first) == "1";
+    copy.Path = said.substr(first + 1, second - first - 1);
+    copy.Seed = said.substr(second + 1);
+    return copy;
+  }
+};
+
+TEST_F(SystemInstall, EveryUserRootTooHasACopy) {
+  for (bool root : {false, true}) {
+    const TUserCopy copy = Find(Shared(), nullptr, root);
+    EXPECT_TRUE(copy.Due) << root;
+    EXPECT_EQ(copy.Path, Copy()) << root;
+  }
+  // The folder by another name is the same folder.
+  fs::create_directory_symlink(App(), dir_.File("link"));
+  EXPECT_TRUE(Find(dir_.File("link/Zormi.ini"), nullptr, true).Due);
+  // Beside the program run from anywhere else, the usual rules: root writes the file itself.
+  fs::create_directory(dir_.File("tree"));
+  const TUserCopy portable = Find(dir_.File("tree/Zormi.ini"), nullptr, true);
+  EXPECT_FALSE(portable.Due);
+  EXPECT_EQ(portable.Seed, dir_.File("tree/Zormi.ini"));
+}
+
+TEST_F(SystemInstall, TheAdministratorsDefaultsAreTheFirstConfigurationFolderThatHasThem) {
+  WriteBytes(Site("site-b"), "[Form]\r\nBkColor=255\r\n");
+  const std::string a = dir_.File("site-a"), b = dir_.File("site-b");
+  const std::string etc = fs::exists("/etc/xdg/zormi/Zormi.ini") ? "/etc/xdg/zormi/Zormi.ini" : "";
+  struct TCase {
+    std::string dirs;
+    bool unset;
+    std::string seed;
+  };
+  const TCase cases[] = {
+      {"", true, etc},                       // unset: /etc/xdg
+      {"", false, etc},                      // empty: the same
+      {"site-b:rel", false, etc},            // relative folders are none
+      {a + ":" + b, false, Site("site-b")},  // site-a has none
+      {a + ":" + b + "/", false, b + "//zormi/Zormi.ini"},
+      {a, false, ""},  // no folder has them: the defaults
+  };
+  for (const TCase& c : cases) {
+    const TUserCopy copy = Find(Shared(), c.unset ? nullptr : c.dirs.c_str());
+    EXPECT_TRUE(copy.Due) << c.dirs;
+    EXPECT_EQ(copy.Seed, c.seed) << c.dirs;
+  }
+  WriteBytes(Site("site-a"), "[Form]\r\nBkColor=0\r\n");
+  EXPECT_EQ(Find(Shared(), (a + ":" + b).c_str()).Seed, Site("site-a"));
 }
 
 }  // namespace
