@@ -380,19 +380,23 @@ const Zormi = (() => {
     menu = {items: description.items, iconSize: description.iconSize || 20};
   }
 
+  // Ends the open menu or box: its keys and layer go, the board has the focus again, and the
+  // program waiting for it gets the answer.
+  function closeLayer(keyHandler, answer) {
+    document.removeEventListener("keydown", keyHandler, true);
+    layer.remove();
+    layer = null;
+    const s = mainSurface();
+    if (s) s.canvas.focus();
+    post(answer);
+  }
+
   function showMenu(x, y) {
     layer = el("div", "z-layer");
     layer.id = "menuLayer";
     document.body.appendChild(layer);
     const panels = [];
-    const close = (choice) => {
-      document.removeEventListener("keydown", menuKeys, true);
-      layer.remove();
-      layer = null;
-      const s = mainSurface();
-      if (s) s.canvas.focus();
-      post(choice);
-    };
+    const close = (choice) => closeLayer(menuKeys, choice);
     const openPanel = (items, px, py, level) => {
       while (panels.length > level) panels.pop().node.remove();
       const node = el("div", "z-menu");
@@ -541,14 +545,7 @@ const Zormi = (() => {
       e.stopPropagation();
     };
     document.addEventListener("keydown", onKeys, true);
-    const done = (code) => {
-      document.removeEventListener("keydown", onKeys, true);
-      layer.remove();
-      layer = null;
-      const s = mainSurface();
-      if (s) s.canvas.focus();
-      post(code);
-    };
+    const done = (code) => closeLayer(onKeys, code);
     return done;
   }
 
