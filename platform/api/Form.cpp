@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Application.h"
-
 #include "FormProperties.h"
 
 namespace vcl {
