@@ -96,7 +96,13 @@ if cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && cmake --b
   else
     pass "Linux suite"
   fi
-  if [ -n "$package" ]; then fail "Debian package test" "$package"; else pass "Debian package test"; fi
+  if [ -n "$package" ]; then
+    fail "Debian package test" "$package"
+  elif grep -q '^package\.deb .*(Skipped)' <(sed -n 's/^[[:space:]]*[0-9]* - //p' build/ctest.log); then
+    pass "Debian package test" "the installed play skipped: no mount namespace of its own here"
+  else
+    pass "Debian package test"
+  fi
 else
   fail "Linux suite" "(the build failed)"
   fail "Debian package test" "(not run: the build failed)"

@@ -48,7 +48,13 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/applications/org.zormi.Z
 expect_eq "$(grep '^Exec=' "$top/entry.desktop")" "Exec=/usr/games/zormi" "the desktop entry's Exec line"
 desktop-file-validate "$top/entry.desktop" || fail "the installed desktop entry is not valid"
 
-# 4. The play, in a mount namespace of its own.
+# 4. The play, in a mount namespace of its own. Where none can be made private (a chroot, whose
+# root is no mount point; a container without the right), the installed play cannot run without
+# changing this machine's /usr: the test says so and counts as skipped, not passed.
+if ! unshare --mount --propagation private -- true 2>/dev/null; then
+  echo "SKIPPED: the installed play needs a mount namespace of its own, which this machine does not give"
+  exit 77
+fi
 unshare --mount --propagation private -- bash "$(dirname "$0")/play-deb.sh" "$deb" ||
   fail "playing the installed game failed"
 echo PASS

@@ -9,8 +9,16 @@
 source "$(dirname "$0")/lib.sh"
 uid=40500
 while getent passwd "$uid" >/dev/null || pgrep -u "$uid" >/dev/null; do uid=$((uid + 1)); done
-chmod 755 "$WORK"
-user_home=$WORK/user user_run=$WORK/user-run
+# What the other user reaches (the program's folder, the user's home and prefix) lies in a folder
+# every user can enter: the build tree, and so $WORK, may sit below /root.
+REACH=$(mktemp -d /tmp/zormi-other-user.XXXXXX)
+chmod 755 "$REACH"
+mv "$APP_DIR" "$REACH/app"
+APP_DIR=$REACH/app
+APP_EXE=$APP_DIR/${APP_EXE##*/}
+APP_CMD=("${APP_CMD[@]:0:${#APP_CMD[@]}-1}" "$APP_EXE")
+trap 'cleanup; rm -rf "$REACH"' EXIT
+user_home=$REACH/user user_run=$REACH/user-run
 mkdir -p "$user_home" "$user_run"
 chmod 700 "$user_run"
 chown "$uid:$uid" "$user_home" "$user_run"
@@ -19,10 +27,12 @@ USER_ENV=(PATH=/usr/bin:/bin HOME="$user_home" USER=player XDG_RUNTIME_DIR="$use
   DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent)
 if [ -n "$ON_WINE" ]; then
   user_prefix=$user_home/prefix
+  # The user's wineserver keeps its socket folder in TMPDIR: in the user's home, which goes.
+  mkdir -p "$user_home/tmp" && chown "$uid:$uid" "$user_home/tmp"
   USER_ENV+=(WINEPREFIX="$user_prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    LANG=C.UTF-8)
+    LANG=C.UTF-8 TMPDIR="$user_home/tmp")
   # Its server goes before the X server does (lib.sh's cleanup).
-  trap 'as_user env -i "${USER_ENV[@]}" wineserver -k 2>/dev/null; cleanup' EXIT
+  trap 'as_user env -i "${USER_ENV[@]}" wineserver -k 2>/dev/null; cleanup; rm -rf "$REACH"' EXIT
   as_user env -i "${USER_ENV[@]}" sh -c 'wineboot -i && wineserver -w' >"$WORK/user-wineboot.log" 2>&1 ||
     fail "wineboot as uid $uid: $(cat "$WORK/user-wineboot.log")"
   copy_dir=$user_prefix/drive_c/users/player/AppData/Local/Zormi
@@ -90,7 +100,7 @@ folder | diff "$WORK/app.before" - || fail "the second start changed the program
 # over a folder of the user's own that Linux would let the user write. The program there keeps its
 # look in the copy all the same, and nothing lands beside it.
 if [ -n "$ON_WINE" ]; then
-  medium=$WORK/medium
+  medium=$REACH/medium
   mkdir "$medium" && cp "$APP_EXE" "$medium/" && chown -R "$uid:$uid" "$medium"
   ln -s "$medium" "$user_prefix/dosdevices/x:" && chown -h "$uid:$uid" "$user_prefix/dosdevices/x:"
   as_user env -i "${USER_ENV[@]}" sh -c "wine reg add 'HKLM\\Software\\Wine\\Drives' /v x: /d cdrom /f &&
