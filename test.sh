@@ -34,6 +34,8 @@ summary=()
 failed=0
 # pass PART [NOTE] / fail PART WHAT...: records a part's result.
 pass() { summary+=("$(printf '  %-34s passed%s' "$1" "${2:+ ($2)}")"); }
+# skip PART WHY: a part that this machine cannot run; it fails nothing, and the summary says so.
+skip() { summary+=("$(printf '  %-34s SKIPPED (%s)' "$1" "$2")"); }
 fail() {
   local part=$1
   shift
@@ -46,7 +48,13 @@ print_summary() {
   echo
   echo "Summary:"
   printf '%s\n' "${summary[@]}"
-  if [ $failed -eq 0 ]; then echo "All parts passed."; else echo "Some parts FAILED (see above)."; fi
+  if [ $failed -ne 0 ]; then
+    echo "Some parts FAILED (see above)."
+  elif printf '%s\n' "${summary[@]}" | grep -q ' SKIPPED '; then
+    echo "All parts that ran passed; some could not run here (see above)."
+  else
+    echo "All parts passed."
+  fi
 }
 
 # run_ctest DIR ARGS...: runs ctest in DIR, its output kept in DIR/ctest.log too; prints the names of
@@ -163,16 +171,25 @@ fi
 # The browser build and its tests in a real headless Chromium (Debian's), driven by playwright-core
 # at the version tests/web/package-lock.json records; no browser is downloaded. Node's runner
 # reports each test as "ok" or "not ok N - name".
-if scripts/build-web.sh "$jobs" >/dev/null && (cd tests/web && npm ci --no-audit --no-fund --loglevel=error); then
-  if (cd tests/web && node --test --test-concurrency=1) 2>&1 | tee build-web/node-test.log; then
-    pass "browser suite"
+# A registry that this machine cannot reach (no network, a proxy whose certificate it does not
+# trust) is no fault of the tree: the suite is then reported as skipped, with the reason, not passed.
+npm_network='ENOTFOUND|ECONNREFUSED|ECONNRESET|ETIMEDOUT|EAI_AGAIN|ENETUNREACH|SELF_SIGNED_CERT_IN_CHAIN|UNABLE_TO_[A-Z_]*|CERT_[A-Z_]*'
+if ! scripts/build-web.sh "$jobs" >/dev/null; then
+  fail "browser suite" "(the build failed)"
+elif ! (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) >build-web/npm.log 2>&1; then
+  cat build-web/npm.log >&2
+  code=$(grep -oE "code ($npm_network)\b" build-web/npm.log | head -1)
+  if [ -n "$code" ]; then
+    skip "browser suite" "playwright-core could not be fetched from the npm registry: ${code#code }"
   else
-    mapfile -t list < <(sed -n 's/^ *not ok [0-9]* - //p' build-web/node-test.log | sort -u)
-    [ ${#list[@]} -gt 0 ] || list=("(see build-web/node-test.log)")
-    fail "browser suite" "${list[@]}"
+    fail "browser suite" "(npm ci failed: see build-web/npm.log)"
   fi
+elif (cd tests/web && node --test --test-concurrency=1) 2>&1 | tee build-web/node-test.log; then
+  pass "browser suite"
 else
-  fail "browser suite" "(the build or npm ci failed)"
+  mapfile -t list < <(sed -n 's/^ *not ok [0-9]* - //p' build-web/node-test.log | sort -u)
+  [ ${#list[@]} -gt 0 ] || list=("(see build-web/node-test.log)")
+  fail "browser suite" "${list[@]}"
 fi
 print_summary
 exit $failed

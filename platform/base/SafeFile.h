@@ -51,7 +51,8 @@ class THeldSaveLock {
 #ifdef _WIN32
   std::wstring key_;  // the lock file's path
 #else
-  std::uint64_t dev_ = 0, ino_ = 0;  // the folder's
+  // The folder's; the browser's storage, which has no folders, leaves them unused.
+  [[maybe_unused]] std::uint64_t dev_ = 0, ino_ = 0;
 #endif
 };
 
