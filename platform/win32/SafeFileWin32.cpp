@@ -1,7 +1,6 @@
-// The Win32 implementation of SafeFile.h and UserCopy.h. Paths are UTF-8 inside the program and UTF-16 here,
-// in their
-// "\\?\" form so that a deep folder is no limit; the replacement is one MoveFileExW of a flushed
-// temporary file in the same folder.
+// The Win32 implementation of SafeFile.h and UserCopy.h, built into zormi_platform_base. Paths are UTF-8
+// inside the program and UTF-16 here, in their "\\?\" form so that a deep folder is no limit; the replacement
+// is one MoveFileExW of a flushed temporary file in the same folder.
 #include <windows.h>
 
 #include <shlobj.h>
