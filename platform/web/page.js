@@ -557,6 +557,14 @@ const Zormi = (() => {
     return b;
   }
 
+  // A dialog's OK and Cancel buttons.
+  function okCancel(onOk, onCancel) {
+    const row = el("div", "z-buttons");
+    row.appendChild(button(T.ok, "ok", onOk));
+    row.appendChild(button(T.cancel, "cancel", onCancel));
+    return row;
+  }
+
   const ICONS = {
     1: '<svg viewBox="0 0 32 32" aria-hidden="true"><circle cx="16" cy="16" r="15" fill="#d93025"/>' +
       '<path d="M10 10l12 12M22 10L10 22" stroke="#fff" stroke-width="3.5" stroke-linecap="round"/></svg>',
@@ -605,6 +613,7 @@ const Zormi = (() => {
     return wrap;
   }
 
+  // A list showing the given number of rows; one row makes it a drop-down.
   function listBox(name, rows, options) {
     const select = el("select");
     select.name = name;
@@ -666,19 +675,9 @@ const Zormi = (() => {
       };
       f.strikeout = check("strikeout", T.strikeout);
       f.underline = check("underline", T.underline);
-      f.color = el("select");
-      f.color.name = "color";
-      COLORS16.forEach((c, i) => {
-        const o = el("option", "", T.colors[i]);
-        o.value = String(c);
-        f.color.appendChild(o);
-      });
-      const inList = COLORS16.indexOf(colorShown) >= 0 && color >= 0;
-      if (!inList) {
-        const o = el("option", "", T.custom);
-        o.value = "tcolor:" + color;
-        f.color.appendChild(o);
-      }
+      const colors = COLORS16.map((c, i) => [T.colors[i], c]);
+      if (COLORS16.indexOf(colorShown) < 0 || color < 0) colors.push([T.custom, "tcolor:" + color]);
+      f.color = listBox("color", 1, colors);
       f.swatch = el("span", "z-swatch");
       const colorRow = labelled(T.color, f.color);
       colorRow.insertBefore(f.swatch, f.color);
@@ -693,26 +692,14 @@ const Zormi = (() => {
       f.sample.id = "z-sample";
       sampleBox.appendChild(f.sample);
       right.appendChild(sampleBox);
-      f.script = el("select");
-      f.script.name = "script";
-      CHARSETS.forEach((c, i) => {
-        const o = el("option", "", T.scripts[i]);
-        o.value = String(c);
-        f.script.appendChild(o);
-      });
-      if (!CHARSETS.includes(charset)) {
-        const o = el("option", "", charset === 1 ? T.default : String(charset));
-        o.value = String(charset);
-        f.script.appendChild(o);
-      }
+      const scripts = CHARSETS.map((c, i) => [T.scripts[i], c]);
+      if (!CHARSETS.includes(charset)) scripts.push([charset === 1 ? T.default : String(charset), charset]);
+      f.script = listBox("script", 1, scripts);
       right.appendChild(labelled(T.script, f.script));
       grid.appendChild(right);
       box.appendChild(grid);
 
-      const row = el("div", "z-buttons");
-      row.appendChild(button(T.ok, "ok", () => accept()));
-      row.appendChild(button(T.cancel, "cancel", () => done(0)));
-      box.appendChild(row);
+      box.appendChild(okCancel(() => accept(), () => done(0)));
     }, (e) => {
       if (e.key === "Escape") {
         e.preventDefault();
@@ -866,14 +853,10 @@ const Zormi = (() => {
       }));
       grid.appendChild(right);
       box.appendChild(grid);
-      const row = el("div", "z-buttons");
-      row.appendChild(button(T.ok, "ok", () => {
-        const result = [c.current, ...c.custom.map((v) => (v === null ? -1 : v))];
-        Zormi.result = result;
+      box.appendChild(okCancel(() => {
+        Zormi.result = [c.current, ...c.custom.map((v) => (v === null ? -1 : v))];
         done(1);
-      }));
-      row.appendChild(button(T.cancel, "cancel", () => done(0)));
-      box.appendChild(row);
+      }, () => done(0)));
     }, (e) => {
       if (e.key === "Escape") {
         e.preventDefault();

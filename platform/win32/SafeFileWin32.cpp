@@ -96,6 +96,15 @@ std::wstring FinalPath(const std::wstring& path) {
 
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
+// A file opened to be read while others may write, rename or remove it; a missing one marks result.
+HANDLE OpenToRead(const std::wstring& path, DWORD flags, TFileContents& result) {
+  const HANDLE h =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, flags, nullptr);
+  if (h == INVALID_HANDLE_VALUE && IsMissing(GetLastError())) result.Status = TFileContents::Missing;
+  return h;
+}
+
 // The whole of an open file into result; only a disk file counts (not a pipe, a console or NUL).
 void ReadOpenFile(HANDLE h, TFileContents& result) {
   if (GetFileType(h) != FILE_TYPE_DISK) return;
@@ -392,13 +401,8 @@ TFileContents ReadWholeFile(const std::string& path) {
   TFileContents result;
   const std::wstring wide = LongPath(path);
   if (wide.empty()) return result;
-  const THandle h(CreateFileW(wide.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h.Valid()) {
-    if (IsMissing(GetLastError())) result.Status = TFileContents::Missing;
-    return result;
-  }
+  const THandle h(OpenToRead(wide, FILE_ATTRIBUTE_NORMAL, result));
+  if (!h.Valid()) return result;
   ReadOpenFile(h.Get(), result);
   return result;
 }
@@ -492,13 +496,8 @@ TFileContents ReadUserCopy(const std::string& copy) {
   if (folder == TOwnFolder::Missing) result.Status = TFileContents::Missing;
   if (folder != TOwnFolder::Yes) return result;
   // The file itself is opened, not what a link in its place points at.
-  const THandle h(CreateFileW(full.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!h.Valid()) {
-    if (IsMissing(GetLastError())) result.Status = TFileContents::Missing;
-    return result;
-  }
+  const THandle h(OpenToRead(full, FILE_FLAG_OPEN_REPARSE_POINT, result));
+  if (!h.Valid()) return result;
   FILE_ATTRIBUTE_TAG_INFO tag{};
   if (!GetFileInformationByHandleEx(h.Get(), FileAttributeTagInfo, &tag, sizeof tag) ||
       (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)

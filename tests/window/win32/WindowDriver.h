@@ -75,28 +75,13 @@ class TWindow : public TAnswers {
   }
 
   void Press(vcl::TMouseButton button, int x, int y) {
-    Send(button == vcl::mbLeft    ? WM_LBUTTONDOWN
-         : button == vcl::mbRight ? WM_RBUTTONDOWN
-                                  : WM_MBUTTONDOWN,
-         button == vcl::mbLeft    ? MK_LBUTTON
-         : button == vcl::mbRight ? MK_RBUTTON
-                                  : MK_MBUTTON,
-         x, y);
+    Send(ForButton(button, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN), ButtonFlag(button), x, y);
   }
   void Release(vcl::TMouseButton button, int x, int y) {
-    Send(button == vcl::mbLeft    ? WM_LBUTTONUP
-         : button == vcl::mbRight ? WM_RBUTTONUP
-                                  : WM_MBUTTONUP,
-         0, x, y);
+    Send(ForButton(button, WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP), 0, x, y);
   }
   void DoublePress(vcl::TMouseButton button, int x, int y) {
-    Send(button == vcl::mbLeft    ? WM_LBUTTONDBLCLK
-         : button == vcl::mbRight ? WM_RBUTTONDBLCLK
-                                  : WM_MBUTTONDBLCLK,
-         button == vcl::mbLeft    ? MK_LBUTTON
-         : button == vcl::mbRight ? MK_RBUTTON
-                                  : MK_MBUTTON,
-         x, y);
+    Send(ForButton(button, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK), ButtonFlag(button), x, y);
   }
   void Key(TKey key) {
     switch (key) {
@@ -179,6 +164,14 @@ class TWindow : public TAnswers {
   }
 
  private:
+  // The one of three values that belongs to the button: left, right, middle.
+  template <typename T>
+  static T ForButton(vcl::TMouseButton button, T left, T right, T middle) {
+    return button == vcl::mbLeft ? left : button == vcl::mbRight ? right : middle;
+  }
+  static WPARAM ButtonFlag(vcl::TMouseButton button) {
+    return ForButton<WPARAM>(button, MK_LBUTTON, MK_RBUTTON, MK_MBUTTON);
+  }
   static std::string WindowText(HWND window) {
     wchar_t text[512] = L"";
     GetWindowTextW(window, text, 512);
