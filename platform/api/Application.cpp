@@ -1,6 +1,8 @@
 // The windowing layers' common side of the application: forms, handlers and the error box.
 #include "Application.h"
 
+#include <exception>
+
 #include "Form.h"
 #include "WinUser.h"
 
@@ -66,8 +68,6 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
   if (mainForm_ == nullptr) mainForm_ = form.get();
   forms_.push_back(std::move(form));
 }
-
-void TApplication::ShowException(const std::exception& error) { ShowErrorMessage(error.what()); }
 
 bool RunHandler(const std::function<void()>& handler) noexcept {
   const THandlerScope scope;

@@ -1,7 +1,6 @@
 // The application object: the main form, the event loop and the default error box.
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,10 +36,6 @@ class TApplication {
   // Ends the event loop once the current event has been handled.
   void Terminate();
 
-  // The default error box for an error that ended a handler: modal, owned by the main form,
-  // captioned with Title, the error icon and OK, the text by ErrorBoxText.
-  void ShowException(const std::exception& error);
-
  private:
   void Adopt(std::unique_ptr<TForm> form);
 
@@ -62,7 +57,8 @@ bool RunHandler(const std::function<void()>& handler) noexcept;
 std::optional<std::string> RunHandlerQuietly(const std::function<void()>& handler) noexcept;
 // True while a handler runs, with any modal loop inside it.
 bool HandlerRunning() noexcept;
-// The default error box for a message, shown as from a handler.
+// The default error box for a message, shown as from a handler: modal, owned by the main form,
+// captioned with Title, the error icon and OK, the text by ErrorBoxText.
 void ShowErrorMessage(const std::string& message) noexcept;
 
 // The error box's text: the message, with "." added when it is not empty and its last character

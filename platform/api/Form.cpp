@@ -33,12 +33,11 @@ TForm::TRegistration::TRegistration(TForm* form) : Form(form) { Forms().push_bac
 TForm::TRegistration::~TRegistration() { std::erase(Forms(), Form); }
 
 void TForm::Show() {
-  if (!shown_) {
+  const bool first = !shown_;
+  if (first) {
     shown_ = true;
     if (OnShow) RunHandler([this] { OnShow(this); });
   }
-  const bool first = !visible_;
-  visible_ = true;
   ShowWindow(first);
 }
 

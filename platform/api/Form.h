@@ -170,8 +170,7 @@ class TForm : public TObject {
   std::unique_ptr<TImpl> impl_;
   TFormObject description_;
   TContextMenu* popupMenu_ = nullptr;
-  bool shown_ = false;      // OnShow has run
-  bool visible_ = false;    // shown at least once
+  bool shown_ = false;      // shown once, OnShow run
   bool closeHeld_ = false;  // a close request waits for the outermost handler
   std::optional<std::string> paintError_;
 };
