@@ -37,14 +37,13 @@ bool RewriteWholeFile(const std::string& path, const TEdit& edit);
 // saves of this process come wholly before or after those of other copies: of two copies saving their
 // looks at once, the one that finishes last holds all of its keys. Saves in this process meanwhile take
 // it at once; holders may nest. Where it cannot be had within a few seconds, or path's folder does not
-// exist yet, nothing is held (Held false) and each save takes the lock on its own, as without.
+// exist yet, nothing is held and each save takes the lock on its own, as without.
 class THeldSaveLock {
  public:
   explicit THeldSaveLock(const std::string& path);
   ~THeldSaveLock();
   THeldSaveLock(const THeldSaveLock&) = delete;
   THeldSaveLock& operator=(const THeldSaveLock&) = delete;
-  bool Held() const { return held_; }
 
  private:
   bool held_ = false;

@@ -564,7 +564,7 @@ TFileContents ReadUserCopy(const std::string& copy) {
   }
   // Another user's file, or a second name of one, is no copy of this user's look.
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0 || st.st_uid != ::geteuid() || st.st_nlink != 1) return result;
+  if (::fstat(fd.Get(), &st) != 0 || !SafeInForeignFolder(st, true)) return result;
   ReadOpenFile(fd.Get(), result);
   return result;
 }

@@ -146,16 +146,6 @@ std::wstring RandomTempName(const std::wstring& prefix) {
   return TempName<wchar_t>(prefix, random);
 }
 
-ULONGLONG SecondsSince(const FILETIME& then) {
-  FILETIME nowFt{};
-  GetSystemTimeAsFileTime(&nowFt);
-  const auto ticks = [](const FILETIME& ft) {
-    return (ULONGLONG{ft.dwHighDateTime} << 32) | ft.dwLowDateTime;
-  };
-  const ULONGLONG now = ticks(nowFt), at = ticks(then);
-  return now > at ? (now - at) / 10'000'000 : 0;
-}
-
 // Takes the lock of a byte of h; false when another process holds it.
 bool TryLock(HANDLE h) {
   OVERLAPPED at{};
@@ -175,9 +165,8 @@ void RemoveLeftovers(const std::wstring& dir, const std::wstring& prefix) {
     const THandle h(CreateFileW((dir + L"\\" + found.cFileName).c_str(), GENERIC_WRITE | DELETE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    const bool held = !h.Valid() && GetLastError() == ERROR_SHARING_VIOLATION;
-    // Held from the moment it exists, so no young temporary needs sparing.
-    if (!h.Valid() || !IsLeftover(held, false, SecondsSince(found.ftLastWriteTime))) continue;
+    // Held from the moment it exists, so a temporary that opens is a leftover, however young.
+    if (!h.Valid()) continue;
     FILE_DISPOSITION_INFO dispose{TRUE};
     SetFileInformationByHandle(h.Get(), FileDispositionInfo, &dispose, sizeof dispose);
   } while (FindNextFileW(search, &found));
@@ -365,17 +354,27 @@ bool Replace(const std::wstring& temp, const std::wstring& target) {
   return true;
 }
 
+// The file that path ends in after its links, with its folder and name apart; false when path names
+// no file.
+bool TargetOf(const std::string& path, std::wstring& target, std::wstring& dir, std::wstring& name) {
+  const std::wstring given = LongPath(path);
+  if (given.empty()) return false;
+  target = FinalPath(given);
+  const auto slash = target.rfind(L'\\');
+  if (slash == std::wstring::npos || slash + 1 == target.size()) return false;
+  dir = target.substr(0, slash);
+  name = target.substr(slash + 1);
+  return true;
+}
+
 }  // namespace
 
 void SetSavesFlushed(bool flushed) { gFlushed = flushed; }
 
 THeldSaveLock::THeldSaveLock(const std::string& path) {
-  const std::wstring given = LongPath(path);
-  if (given.empty()) return;
-  const std::wstring target = FinalPath(given);
-  const auto slash = target.rfind(L'\\');
-  if (slash == std::wstring::npos || slash + 1 == target.size()) return;
-  const std::wstring key = LockPath(target.substr(0, slash), target.substr(slash + 1));
+  std::wstring target, dir, name;
+  if (!TargetOf(path, target, dir, name)) return;
+  const std::wstring key = LockPath(dir, name);
   const std::lock_guard<std::mutex> guard(gHeldMutex);
   if (const auto held = gHeld.find(key); held != gHeld.end()) {
     ++held->second.Holders;
@@ -408,12 +407,8 @@ TFileContents ReadWholeFile(const std::string& path) {
 }
 
 bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
-  const std::wstring given = LongPath(path);
-  if (given.empty()) return false;
-  const std::wstring target = FinalPath(given);
-  const auto slash = target.rfind(L'\\');
-  if (slash == std::wstring::npos || slash + 1 == target.size()) return false;
-  const std::wstring dir = target.substr(0, slash), name = target.substr(slash + 1);
+  std::wstring target, dir, name;
+  if (!TargetOf(path, target, dir, name)) return false;
 
   TSaveLock lock;
   if (!lock.Take(dir, name)) return false;
