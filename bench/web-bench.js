@@ -59,7 +59,6 @@ const median = (xs) => {
   const nodePath = [process.env.NODE_PATH, "/usr/share/nodejs"].filter(Boolean).join(":");
   execFileSync("emcc", ["-O2", "-sENVIRONMENT=web", "-sFILESYSTEM=0", "--pre-js", here("page.js"), here("least.c"),
     "-o", path.join(leastWasm, "least.js")], {stdio: "inherit", env: {...process.env, NODE_PATH: nodePath}});
-  process.env.ZORMI_SITE = root;
   const server = await L.startServer(root);
   const browser = await L.launch();
   try {

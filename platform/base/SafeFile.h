@@ -46,12 +46,12 @@ class THeldSaveLock {
   THeldSaveLock& operator=(const THeldSaveLock&) = delete;
 
  private:
-  bool held_ = false;
+  // The browser's storage, which has no folders and no locks, leaves these unused.
+  [[maybe_unused]] bool held_ = false;
 #ifdef _WIN32
   std::wstring key_;  // the lock file's path
 #else
-  // The folder's; the browser's storage, which has no folders, leaves them unused.
-  [[maybe_unused]] std::uint64_t dev_ = 0, ino_ = 0;
+  [[maybe_unused]] std::uint64_t dev_ = 0, ino_ = 0;  // the folder's
 #endif
 };
 

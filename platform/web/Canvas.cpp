@@ -20,11 +20,6 @@ EM_JS(int, zormi_text,
                           bottom, format, brush, color);
       });
 
-int StyleBits(const TFontStyles& style) {
-  return (style.Contains(fsBold) ? 1 : 0) | (style.Contains(fsItalic) ? 2 : 0) |
-         (style.Contains(fsUnderline) ? 4 : 0) | (style.Contains(fsStrikeOut) ? 8 : 0);
-}
-
 }  // namespace
 
 TCanvas::TCanvas() : impl_(std::make_unique<TImpl>()) {}
@@ -87,7 +82,7 @@ int TCanvas::DrawText(std::string_view text, int count, const TRect& r, unsigned
 
 // What one JavaScript task draws reaches the screen together, at the next frame: a batch is
 // already one change.
-void TCanvas::BeginBatch() { ++impl_->Batch; }
-void TCanvas::EndBatch() { --impl_->Batch; }
+void TCanvas::BeginBatch() {}
+void TCanvas::EndBatch() {}
 
 }  // namespace vcl

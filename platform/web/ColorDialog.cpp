@@ -12,7 +12,6 @@ namespace {
 // empty slot); after OK its result holds the colour at 0 and the custom colours at 1..16 (-1: empty).
 EM_JS(void, zormi_color_dialog, (int color, const char* custom),
       { Zormi.colorDialog(color, JSON.parse(UTF8ToString(custom))); });
-EM_JS(int, zormi_color_result, (int index), { return Zormi.result[index] | 0; });
 
 TColor FromPage(int rgb) { return RGBColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -30,9 +29,9 @@ bool TColorDialog::Execute(win::HWND) {
   custom += ']';
   zormi_color_dialog(PageColor(Color), custom.c_str());
   if (RunModal() != 1) return false;
-  Color = FromPage(zormi_color_result(0));
+  Color = FromPage(ModalResult(0));
   for (std::size_t i = 0; i < custom_.size(); ++i) {
-    const int value = zormi_color_result(static_cast<int>(i) + 1);
+    const int value = ModalResult(static_cast<int>(i) + 1);
     custom_[i] = value < 0 ? std::nullopt : std::optional<TColor>(FromPage(value));
   }
   return true;

@@ -54,7 +54,6 @@ void TPopupMenu::Popup(win::HWND, int x, int y) {
   TImpl& impl = *impl_;
   if (!impl.Built) {
     impl.Built = true;
-    impl.Commands.clear();
     const std::string items = Describe(Items, impl.Commands);
     const int size = Images ? std::max(Images->Width, Images->Height) : 0;
     const std::string description = "{\"items\":" + items + ",\"images\":" + DescribeImages(Images) +

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "WebImpl.h"
 
@@ -17,6 +18,9 @@ constexpr int kSessionEnding = -2;  // the page is going away
 // serving its events; it resumes when the page has something for it.
 EM_ASYNC_JS(int, zormi_wait_modal, (), { return await Zormi.waitModal(); });
 EM_JS(TForm*, zormi_take_paint, (), { return Zormi.takePaint(); });
+EM_JS(int, zormi_result_int, (int index), { return Zormi.result[index] | 0; });
+
+constexpr TFontStyle kStyleBits[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};  // bit 0 up
 
 }  // namespace
 
@@ -31,6 +35,8 @@ int RunModal() {
     }
   }
 }
+
+int ModalResult(int index) { return zormi_result_int(index); }
 
 void PaintForm(TForm& form) {
   form.Painted();
@@ -60,6 +66,20 @@ std::string JsonString(std::string_view text) {
     }
   }
   return out + "\"";
+}
+
+int StyleBits(const TFontStyles& style) {
+  int bits = 0;
+  for (std::size_t i = 0; i < std::size(kStyleBits); ++i)
+    if (style.Contains(kStyleBits[i])) bits |= 1 << i;
+  return bits;
+}
+
+TFontStyles StylesFromBits(int bits) {
+  TFontStyles style;
+  for (std::size_t i = 0; i < std::size(kStyleBits); ++i)
+    if (bits & (1 << i)) style.Include(kStyleBits[i]);
+  return style;
 }
 
 int PageColor(TColor color) {

@@ -22,12 +22,10 @@ namespace vcl {
 
 struct TCanvas::TImpl {
   int Surface = 0;  // the page's canvas that shows this client area; 0: none, nothing is drawn
-  int Batch = 0;
 };
 
 struct TForm::TImpl {
   int Surface = 0;
-  TForm::TBorder Border;
   int ClientWidth = 0, ClientHeight = 0;
   bool Visible = false;
   std::string Caption;
@@ -43,6 +41,8 @@ struct TImageList::TImpl {};
 // What the page answers while it shows a modal box, dialog or menu: waits for the answer (a number
 // of zero or more) and serves, meanwhile, the paints of the canvases and the end of the session.
 int RunModal();
+// A number of the answer's result, which the page keeps until the next box, dialog or menu.
+int ModalResult(int index);
 // Paints the form's client area: OnPaint draws, then an error it raised is shown.
 void PaintForm(TForm& form);
 // Called by every entry from the page once its event has been handled: ends the run when the
@@ -55,5 +55,8 @@ std::string TakePageString(char* text);
 std::string JsonString(std::string_view text);
 // 0xRRGGBB, the page's order, of a colour's current value.
 int PageColor(TColor color);
+// A font's styles as the page's bits: 1 bold, 2 italic, 4 underline, 8 strike-out; and back.
+int StyleBits(const TFontStyles& style);
+TFontStyles StylesFromBits(int bits);
 
 }  // namespace vcl

@@ -948,6 +948,5 @@ const Zormi = (() => {
   }
 
   return {waitModal, takePaint, createForm, destroyForm, setTitle, setSize, setVisible, origin, fill, text,
-    buildMenu, showMenu, messageBox, fontDialog, colorDialog, beep, initialize, closed, result: [],
-    get lang() { return lang; }, get closedState() { return isClosed; }};
+    buildMenu, showMenu, messageBox, fontDialog, colorDialog, beep, initialize, closed, result: []};
 })();

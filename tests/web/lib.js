@@ -165,17 +165,13 @@ async function clickCell(page, col, row, button = "left") {
   await page.mouse.click(box.x + (col - 1) * 50 + 25, box.y + (row - 1) * 50 + 25, {button});
 }
 
-async function menuItem(page, name) {
-  return page.locator(`#menuLayer [data-name="${name}"]`);
-}
-
 // Opens the menu by a right click and runs the commands along path (item names: ["N1", "N8"]).
 async function runMenu(page, ...names) {
   await clickCell(page, 2, 2, "right");
-  for (const name of names) await (await menuItem(page, name)).click();
+  for (const name of names) await page.locator(`#menuLayer [data-name="${name}"]`).click();
 }
 
 const storedIni = (page) => page.evaluate(() => localStorage.getItem("Zormi.ini"));
 
 module.exports = {SITE, startServer, launch, RECORDER, openGame, waitForBoard, canvasPixels, boardMismatches,
-  clickCell, runMenu, menuItem, storedIni, same, sameImage};
+  clickCell, runMenu, storedIni, same, sameImage};
