@@ -118,18 +118,8 @@ fi
 
 if scripts/check-options.sh "$jobs"; then pass "build option combinations"; else fail "build option combinations" "(see its lines above)"; fi
 
-# configure DIR TOOLCHAIN ARGS...: the toolchain counts at a tree's first configure only (CMake
-# warns that it is unused when given again).
-configure() {
-  local dir=$1 toolchain=$2
-  shift 2
-  local first=()
-  [ -f "$dir/CMakeCache.txt" ] || first=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
-  cmake -S . -B "$dir" "${first[@]}" "$@" >/dev/null
-}
-
 # The Windows build: its tests run under Wine in a prefix of build-win's own (see cmake/WineTests.cmake).
-if configure build-win cmake/mingw-w64-x86_64.cmake && cmake --build build-win -j"$jobs"; then
+if zormi_configure build-win cmake/mingw-w64-x86_64.cmake && cmake --build build-win -j"$jobs"; then
   if names=$(run_ctest build-win); then
     pass "Windows suite under Wine"
   else
@@ -145,7 +135,7 @@ else
 fi
 # The 32-bit program from the same tree: built and checked as a standalone GUI program. Debian's
 # wine64 runs no 32-bit program, so its tests run in the 64-bit tree only.
-if configure build-win32 cmake/mingw-w64-i686.cmake -DZORMI_WITH_TESTS=OFF -DZORMI_WITH_BENCH=OFF &&
+if zormi_configure build-win32 cmake/mingw-w64-i686.cmake -DZORMI_WITH_TESTS=OFF -DZORMI_WITH_BENCH=OFF &&
   cmake --build build-win32 -j"$jobs" >/dev/null; then
   if bash packaging/windows/check-exe.sh i686-w64-mingw32-objdump build-win32/zormi.exe \
     "$(sed -n 's/^project(Zormi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"; then

@@ -80,7 +80,6 @@ close_game() {
   wait "$CLOSING" || true
 }
 gap() { pixel 175 175; }
-keys_in() { grep -c -E '^(Color|Size|Name|Bold|Italic|Underline|StrikeOut|BkColor|BlColor)=' "$1"; }
 # Every Zormi.ini in the players' homes and the scratch folder (the changes to /usr and /etc aside).
 settings_files() {
   {
@@ -98,7 +97,7 @@ expect_eq "$(gap)" "192,192,192" "the gap at a user's first start"
 close_game "an ordinary user's close"
 copy=$HOME_DIR/.config/zormi/Zormi.ini
 [ -f "$copy" ] || fail "no copy at ~/.config/zormi/Zormi.ini: $(settings_files)"
-expect_eq "$(keys_in "$copy")" "9" "keys in the user's copy"
+expect_eq "$(ini_keys "$copy")" "9" "keys in the user's copy"
 expect_eq "$(stat -c '%a %u' "$copy")" "600 $u1" "the copy's mode and owner"
 expect_eq "$(stat -c '%a %u' "$(dirname "$copy")")" "700 $u1" "the copy's folder's mode and owner"
 expect_eq "$(settings_files)" "$copy" "settings files after the close"
@@ -139,7 +138,7 @@ expect_eq "$(gap)" "255,0,0" "the gap for root, from the administrator's default
 close_game "root's close"
 copy0=/root/.config/zormi/Zormi.ini
 [ -f "$copy0" ] || fail "root has no copy at $copy0: $(settings_files)"
-expect_eq "$(keys_in "$copy0")" "9" "keys in root's copy"
+expect_eq "$(ini_keys "$copy0")" "9" "keys in root's copy"
 grep -q '^Shipped=by the administrator' "$copy0" || fail "root's copy did not start from the administrator's file"
 expect_eq "$(stat -c '%a %u' "$copy0")" "600 0" "root's copy's mode and owner"
 unchanged "root's play"

@@ -5,12 +5,9 @@ cd "$(dirname "$0")/.."
 # Debian's emcc looks for its acorn module among Debian's Node.js modules, which another node (one
 # from elsewhere first on PATH) does not search.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
-# The toolchain counts at the tree's first configure only (CMake warns that it is unused when given again).
-toolchain=()
-[ -f build-web/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake)
+source scripts/deps.sh
 # -O2: with C++ exceptions every call that may throw goes through a JavaScript trampoline, and -O2
 # inlines more of them away than -Os does; here it is both the smaller and the faster code (CMake's
 # Release would be -O3).
-cmake -S . -B build-web "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
+zormi_configure build-web cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 cmake --build build-web -j"${1:-$(nproc)}"

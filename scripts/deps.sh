@@ -12,6 +12,16 @@ zormi_install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# zormi_configure DIR TOOLCHAIN ARGS...: configures the tree DIR quietly; the toolchain counts at a
+# tree's first configure only (CMake warns that it is unused when given again).
+zormi_configure() {
+  local dir=$1 toolchain=$2
+  shift 2
+  local first=()
+  [ -f "$dir/CMakeCache.txt" ] || first=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+  cmake -S . -B "$dir" "${first[@]}" "$@" >/dev/null
+}
+
 # Qt wants a runtime directory of the user's own and complains when there is none (root on many
 # systems): a private one for the rest of the script's run, removed when it exits.
 zormi_private_runtime_dir() {

@@ -211,4 +211,5 @@ sys_colour() {
 
 expect_eq() { [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"; }
 
-ini_keys() { grep -c -E '^(Color|Size|Name|Bold|Italic|Underline|StrikeOut|BkColor|BlColor)=' "$APP_DIR/Zormi.ini"; }
+# The game's keys in a settings file (the program's own Zormi.ini by default).
+ini_keys() { grep -c -E '^(Color|Size|Name|Bold|Italic|Underline|StrikeOut|BkColor|BlColor)=' "${1:-$APP_DIR/Zormi.ini}"; }

@@ -177,9 +177,7 @@ TEST(TwoCopies, TheNextSaveRemovesWhatKilledSavesLeft) {
     Wait(copy);
   }
   ASSERT_TRUE(WritePrivateProfileStringA("Font", "Size", "14", path));
-  std::set<std::string> entries;
-  for (const auto& e : fs::directory_iterator(dir.Path())) entries.insert(e.path().filename().string());
-  EXPECT_EQ(entries, (std::set<std::string>{"Zormi.ini", "go", "ready"}));
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Zormi.ini", "go", "ready"}));
   EXPECT_EQ(GetPrivateProfileStringA("Other", "A", "", 2048, path), "1");
 }
 

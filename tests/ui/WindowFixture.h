@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +20,7 @@
 
 #include "Application.h"
 #include "ExePath.h"
+#include "IniKeys.h"
 #include "MainWin.h"
 #include "QtDrive.h"
 #include "QtImpl.h"
@@ -108,12 +108,7 @@ inline void RunCommand(TWindow& w, const QStringList& path, const std::function<
 // How many of the nine settings keys the file holds; -1 when it cannot be read.
 inline int IniKeys(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  static const QRegularExpression key("^(Color|Size|Name|Bold|Italic|Underline|StrikeOut|BkColor|BlColor)=",
-                                      QRegularExpression::MultilineOption);
-  int n = 0;
-  for (auto it = key.globalMatch(QString::fromLatin1(f.readAll())); it.hasNext(); it.next()) ++n;
-  return n;
+  return f.open(QIODevice::ReadOnly) ? vcl::testing::IniKeys(f.readAll().toStdString()) : -1;
 }
 
 }  // namespace ui_testing

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <functional>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Boards.h"
+#include "IniKeys.h"
 #include "WindowDriver.h"
 
 namespace {
@@ -19,6 +19,7 @@ using vcl::mbLeft;
 using vcl::mbMiddle;
 using vcl::mbRight;
 using vcl::TRGB;
+using vcl::testing::IniKeys;
 using window_testing::TDialogPlan;
 using window_testing::TKey;
 using window_testing::TScreen;
@@ -110,13 +111,6 @@ int CountNearer(const TScreen& s, int col, int row, TRGB colour, TRGB face) {
     for (int x = (col - 1) * 50 + 2; x <= (col - 1) * 50 + 47; ++x)
       n += distance(s.At(x, y), colour) < distance(s.At(x, y), face);
   return n;
-}
-
-// How many of the nine settings keys the file's text holds.
-int IniKeys(const std::string& text) {
-  static const std::regex key("(^|\n)(Color|Size|Name|Bold|Italic|Underline|StrikeOut|BkColor|BlColor)=");
-  return static_cast<int>(
-      std::distance(std::sregex_iterator(text.begin(), text.end(), key), std::sregex_iterator()));
 }
 
 // Chooses the item at path in the menu that a right click opens.
