@@ -4,6 +4,8 @@
 #include "ExePath.h"
 #include "FilePath.h"
 #include "MainWin.h"
+#include "TempDir.h"
+#include "Win32Drive.h"
 #include "Win32Impl.h"
 // After <windows.h>.
 #include <colordlg.h>
@@ -16,26 +18,16 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <utility>
 
 namespace {
 
 using vcl::Narrow;
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-std::string WindowText(HWND window) {
-  wchar_t text[512] = L"";
-  GetWindowTextW(window, text, 512);
-  return Narrow(text);
-}
+using win32_testing::MenuKeys;
+using win32_testing::Pick;
+using win32_testing::Pump;
+using win32_testing::WindowText;
 
 // Runs drive on every dialog box (message boxes and common dialogs alike) as it first becomes
 // active. drive must end the box, or the test would hang in it.
@@ -99,14 +91,6 @@ class TMenuDriver {
   bool opened_ = false, done_ = false;
 };
 
-// Keys for the menu's own loop, which reads the thread's keyboard messages.
-void MenuKeys(HWND owner, std::initializer_list<WPARAM> keys) {
-  for (WPARAM key : keys) {
-    PostMessageW(owner, WM_KEYDOWN, key, 1);
-    PostMessageW(owner, WM_KEYUP, key, 0xC0000001);
-  }
-}
-
 class Win32Window : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -115,12 +99,7 @@ class Win32Window : public ::testing::Test {
   }
 
   void SetUp() override {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    dir_ = Narrow(temp) + "zormi-window-" + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(++runs_);
-    CreateDirectoryW(vcl::Widen(dir_).c_str(), nullptr);
-    vcl::SetExeNameForTesting(dir_ + "\\zormi.exe");
+    vcl::SetExeNameForTesting(dir_.File("zormi.exe"));
     // Wine makes no sound: the beep is counted here.
     win::SetMessageBeepHook([this](win::UINT type) { beeps.push_back(type); });
   }
@@ -129,18 +108,11 @@ class Win32Window : public ::testing::Test {
     form.reset();
     win::SetMessageBeepHook({});
     vcl::SetExeNameForTesting({});
-    DeleteFileW(vcl::Widen(IniPath()).c_str());
-    RemoveDirectoryW(vcl::Widen(dir_).c_str());
   }
 
-  std::string IniPath() const { return dir_ + "\\Zormi.ini"; }
-  void WriteIni(const std::string& text) { std::ofstream(IniPath(), std::ios::binary) << text; }
-  std::string ReadIni() const {
-    std::ifstream in(IniPath(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string IniPath() const { return dir_.File("Zormi.ini"); }
+  void WriteIni(const std::string& text) { vcl::testing::WriteBytes(IniPath(), text); }
+  std::string ReadIni() const { return vcl::testing::ReadBytes(IniPath()); }
 
   void Start() {
     form = std::make_unique<TMainFrm>();
@@ -196,8 +168,7 @@ class Win32Window : public ::testing::Test {
   std::vector<win::UINT> beeps;
 
  private:
-  std::string dir_;
-  static inline int runs_ = 0;
+  vcl::testing::TempDir dir_;
 };
 
 TEST_F(Win32Window, OpensCentredWithCrispNumbersInMsSansSerif) {
@@ -531,13 +502,6 @@ TEST_F(Win32WindowAt144Dpi, MenuIconsGrowWithTheMenu) {
   EXPECT_TRUE(FindIcon(MenuShot, MenuShot.ItemRects[0], icon, &back).has_value())
       << "New game's icon is not shown at 30 x 30";
   EXPECT_GE(MenuShot.ItemRects[0].bottom - MenuShot.ItemRects[0].top, 30);
-}
-
-// Picks the entry that starts with text from one of the dialog's lists, as with the mouse.
-void Pick(HWND dialog, int list, const wchar_t* text) {
-  SendDlgItemMessageW(dialog, list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
-  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, list)));
 }
 
 // Selects the colour list's entry for c, as with the mouse.

@@ -10,21 +10,17 @@
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 #include <memory>
-#include <sstream>
 
+#include "TempDir.h"
+#include "Win32Drive.h"
 #include "WindowTesting.h"
 
 namespace window_testing {
 
-inline void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
+using win32_testing::Pump;
+using win32_testing::WindowText;
 
 class TWindow : public TAnswers {
  public:
@@ -35,13 +31,8 @@ class TWindow : public TAnswers {
       return true;
     }();
     (void)initialized;
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    dir_ = vcl::Narrow(temp) + "zormi-behaviour-" + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(++runs_);
-    CreateDirectoryW(vcl::Widen(dir_).c_str(), nullptr);
-    SetExeDir(dir_);
-    if (ini != nullptr) std::ofstream(IniPath(), std::ios::binary) << ini;
+    SetExeDir(dir_.Path().string());
+    if (ini != nullptr) vcl::testing::WriteBytes(IniPath(), ini);
     // Wine makes no sound: the beep is counted here.
     win::SetMessageBeepHook([this](win::UINT type) { beeps.push_back(type); });
     current_ = this;
@@ -54,14 +45,11 @@ class TWindow : public TAnswers {
     current_ = nullptr;
     win::SetMessageBeepHook({});
     vcl::SetExeNameForTesting({});
-    DeleteFileW(vcl::Widen(IniPath()).c_str());
-    DeleteFileW(vcl::Widen(dir_ + "\\blocker").c_str());
-    RemoveDirectoryW(vcl::Widen(dir_).c_str());
   }
 
   void BlockSaves() {
-    const std::string blocker = dir_ + "\\blocker";
-    std::ofstream(blocker) << "x";
+    const std::string blocker = dir_.File("blocker");
+    vcl::testing::WriteBytes(blocker, "x");
     SetExeDir(blocker);
   }
 
@@ -151,11 +139,7 @@ class TWindow : public TAnswers {
   }
   std::string IniPath() const { return exeDir_ + "\\Zormi.ini"; }
   std::string IniText() const {
-    std::ifstream in(IniPath(), std::ios::binary);
-    if (!in) return "(none)";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return std::filesystem::exists(IniPath()) ? vcl::testing::ReadBytes(IniPath()) : "(none)";
   }
   std::vector<std::string> MenuRows() {
     std::vector<std::string> rows;
@@ -171,11 +155,6 @@ class TWindow : public TAnswers {
   }
   static WPARAM ButtonFlag(vcl::TMouseButton button) {
     return ForButton<WPARAM>(button, MK_LBUTTON, MK_RBUTTON, MK_MBUTTON);
-  }
-  static std::string WindowText(HWND window) {
-    wchar_t text[512] = L"";
-    GetWindowTextW(window, text, 512);
-    return vcl::Narrow(text);
   }
   static void SetShift(bool down) {
     BYTE keys[256];
@@ -205,13 +184,6 @@ class TWindow : public TAnswers {
     // A menu the message opened has closed by now: the next one is another, whatever its handle.
     menuSeen_ = false;
     Pump();
-  }
-  // Keys for the menu's own loop, which reads the thread's keyboard messages.
-  void MenuKeys(const std::vector<WPARAM>& keys) const {
-    for (const WPARAM key : keys) {
-      PostMessageW(Window(), WM_KEYDOWN, key, 1);
-      PostMessageW(Window(), WM_KEYUP, key, 0xC0000001);
-    }
   }
   // The keys that choose the item at path: each item's place among the items the arrow keys stop
   // at (not the separators), Right into a submenu, Enter on the last.
@@ -262,7 +234,8 @@ class TWindow : public TAnswers {
       RECT r;
       GetWindowRect(menu, &r);
       menus.push_back({r.left, r.top});
-      MenuKeys(menuPath.empty() ? std::vector<WPARAM>{VK_ESCAPE} : KeysFor(menuPath));
+      win32_testing::MenuKeys(Window(),
+                              menuPath.empty() ? std::vector<WPARAM>{VK_ESCAPE} : KeysFor(menuPath));
       menuPath.clear();
     }
     menuSeen_ = menuUp;
@@ -315,13 +288,8 @@ class TWindow : public TAnswers {
     if (plan.during) plan.during();
     PressLater(dialog, plan.ok ? IDOK : IDCANCEL);
   }
-  // Picks the entry that starts with text from one of the dialog's lists, as with the mouse.
   static void Pick(HWND dialog, int list, const std::wstring& text) {
-    const LRESULT index = SendDlgItemMessageW(dialog, list, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>(text.c_str()));
-    EXPECT_NE(index, CB_ERR) << vcl::Narrow(text);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, list)));
+    EXPECT_NE(win32_testing::Pick(dialog, list, text), CB_ERR) << vcl::Narrow(text);
   }
   void PressLater(HWND dialog, int button) {
     pending_ = dialog;
@@ -330,8 +298,8 @@ class TWindow : public TAnswers {
 
   static constexpr const wchar_t* kAnswered = L"ZormiTestAnswered";
   static inline TWindow* current_ = nullptr;
-  static inline int runs_ = 0;
-  std::string dir_, exeDir_;
+  vcl::testing::TempDir dir_;
+  std::string exeDir_;
   UINT_PTR timer_ = 0;
   bool answering_ = false, menuSeen_ = false;
   HWND pending_ = nullptr;
