@@ -34,14 +34,6 @@ changes() { (cd "$play/changes" && find usr etc -printf '%p %y %m %u:%g %s %T@\n
 changes >"$play/changes.before"
 unchanged() { changes | diff "$play/changes.before" - || fail "$1 changed /usr or /etc"; }
 
-# An unused uid: no account, no process, no file of its own in the work directory.
-unused_uid() {
-  local uid=$1
-  while getent passwd "$uid" >/dev/null || pgrep -u "$uid" >/dev/null || [ -n "$(find "$play" -uid "$uid" -print -quit)" ]; do
-    uid=$((uid + 1))
-  done
-  echo "$uid"
-}
 # Makes a home of its own for uid $1 (owned by it) and sets HOME_DIR; root's is /root.
 make_home() {
   HOME_DIR=$play/home-$1
@@ -90,7 +82,7 @@ settings_files() {
 
 # 5. An ordinary user's first start: the default look; the close writes the user's own copy, made
 # private, and nothing else anywhere.
-u1=$(unused_uid 40000)
+u1=$(unused_uid 40000 "$play")
 make_home "$u1"
 start_game "$u1"
 expect_eq "$(gap)" "192,192,192" "the gap at a user's first start"
@@ -109,7 +101,7 @@ mkdir -p "$(dirname "$admin")"
 printf '[Form]\r\nBkColor=255\r\nShipped=by the administrator\r\n' >"$admin"
 printf '[Form]\r\nBkColor=16711680\r\n' >/usr/games/Zormi.ini
 changes >"$play/changes.before"
-u2=$(unused_uid $((u1 + 1)))
+u2=$(unused_uid $((u1 + 1)) "$play")
 make_home "$u2"
 start_game "$u2"
 expect_eq "$(gap)" "255,0,0" "the gap of a user with no copy, from the administrator's defaults"
@@ -147,7 +139,7 @@ unchanged "root's play"
 # over /etc/xdg; a folder without it is passed over.
 mkdir -p "$play/site-empty" "$play/site/zormi"
 printf '[Form]\r\nBkColor=65280\r\n' >"$play/site/zormi/Zormi.ini"
-u3=$(unused_uid $((u2 + 1)))
+u3=$(unused_uid $((u2 + 1)) "$play")
 make_home "$u3"
 GAME_ENV=(XDG_CONFIG_DIRS="$play/site-empty:$play/site")
 start_game "$u3"

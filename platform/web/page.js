@@ -353,8 +353,9 @@ const Zormi = (() => {
   }
 
   // ---- the popup menu ----
+  // The letter after a single "&", as captionNode underlines it ("&&" is a plain "&").
   function accessKey(caption) {
-    const m = /&([^&])/.exec(caption);
+    const m = /&([^&])/.exec(caption.replace(/&&/g, ""));
     return m ? m[1].toLowerCase() : "";
   }
   function captionNode(caption) {

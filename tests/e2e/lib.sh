@@ -172,8 +172,19 @@ client_origin() {
 # Waits for the program to end.
 wait_exit() {
   wait_for "the program to end" program_ended
-  wait "$APP_PID" || true
+  wait "$APP_PID" 2>/dev/null || true  # not this shell's child when found by its name
   APP_PID=
+}
+
+# unused_uid START [DIR]: the first uid from START with no account, no process and, when DIR is
+# given, no file in DIR.
+unused_uid() {
+  local uid=$1
+  while getent passwd "$uid" >/dev/null || pgrep -u "$uid" >/dev/null ||
+    { [ -n "${2:-}" ] && [ -n "$(find "$2" -uid "$uid" -print -quit)" ]; }; do
+    uid=$((uid + 1))
+  done
+  echo "$uid"
 }
 program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 

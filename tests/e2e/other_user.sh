@@ -7,8 +7,7 @@
 # when it is missing, and a program on a write-protected medium has a copy too. A link in the copy's
 # folder's place is refused with the error box.
 source "$(dirname "$0")/lib.sh"
-uid=40500
-while getent passwd "$uid" >/dev/null || pgrep -u "$uid" >/dev/null; do uid=$((uid + 1)); done
+uid=$(unused_uid 40500)
 # What the other user reaches (the program's folder, the user's home and prefix) lies in a folder
 # every user can enter: the build tree, and so $WORK, may sit below /root.
 REACH=$(mktemp -d /tmp/zormi-other-user.XXXXXX)
@@ -68,9 +67,7 @@ start_as_user_with_local() {
 program_started() { APP_PID=$(pgrep -u "$uid" -x zormi.exe | head -1) && [ -n "$APP_PID" ]; }
 close_and_wait() {
   wmctrl -i -c "$WIN"
-  wait_for "the program to end" program_ended
-  wait "$APP_PID" 2>/dev/null || true  # not this shell's child when found by its name
-  APP_PID=
+  wait_exit
 }
 
 # 1. The first start shows the shared look; the first save goes to the copy. Under Wine the
