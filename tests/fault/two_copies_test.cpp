@@ -88,6 +88,7 @@ constexpr int kDefaultRounds = 40;
 using TChild = pid_t;
 TChild Start(const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
