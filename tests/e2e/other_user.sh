@@ -95,20 +95,24 @@ folder | diff "$WORK/app.before" - || fail "the second start changed the program
 
 # 3. Under Wine, a write-protected medium: drive X: is a CD-ROM drive to Wine (a read-only volume)
 # over a folder of the user's own that Linux would let the user write. The program there keeps its
-# look in the copy all the same, and nothing lands beside it.
+# look in the copy all the same, and nothing lands beside it. Wine's mount manager reads the drive's
+# type when its server starts, and a process that asks before the manager is up can be told of an
+# ordinary disk (seen once, on a loaded machine): so the restarted server is booted, on this
+# display, and kept before the program starts.
 if [ -n "$ON_WINE" ]; then
   medium=$REACH/medium
   mkdir "$medium" && cp "$APP_EXE" "$medium/" && chown -R "$uid:$uid" "$medium"
   ln -s "$medium" "$user_prefix/dosdevices/x:" && chown -h "$uid:$uid" "$user_prefix/dosdevices/x:"
-  as_user env -i "${USER_ENV[@]}" sh -c "wine reg add 'HKLM\\Software\\Wine\\Drives' /v x: /d cdrom /f &&
-    wineserver -k; wineserver -w" >"$WORK/user-reg.log" 2>&1 || fail "the CD-ROM drive: $(cat "$WORK/user-reg.log")"
+  as_user env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" sh -c "wine reg add 'HKLM\\Software\\Wine\\Drives' /v x: /d cdrom /f &&
+    wineserver -k; wineserver -w; wineserver -p && wine cmd /c exit" >"$WORK/user-reg.log" 2>&1 ||
+    fail "the CD-ROM drive: $(cat "$WORK/user-reg.log")"
   rm -f "$copy"
   setpriv --reuid="$uid" --regid="$uid" --clear-groups env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" \
     wine 'X:\zormi.exe' >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   wait_window
   close_and_wait
-  [ -f "$copy" ] || fail "the program on a write-protected medium made no copy: $(ls -A "$medium")"
+  [ -f "$copy" ] || fail "the program on a write-protected medium made no copy; beside it: $(ls -A "$medium")"
   expect_eq "$(ls -A "$medium")" "zormi.exe" "the write-protected medium's folder after the close"
 fi
 
