@@ -41,17 +41,6 @@ QIcon WindowIcon(const std::string& path) {
                        QImage::Format_ARGB32_Premultiplied);
     icon.addPixmap(QPixmap::fromImage(image));
   }
-  if (!icon.isNull()) return icon;
-  // A drawing made for 16 pixels, beside the icon as "<name>-16.svg", stands in for the scaled-down
-  // large one at that size, where the title bar shows it.
-  const std::string small =
-      path.ends_with(".svg") ? path.substr(0, path.size() - 4) + "-16.svg" : std::string();
-  for (const int size : kWindowIconSizes) {
-    QImage image = size == 16 && !small.empty() ? RenderSvgResource(small, size, size) : QImage();
-    if (image.isNull()) image = RenderSvgResource(path, size, size);
-    if (image.isNull()) return {};  // a missing icon is no error
-    icon.addPixmap(QPixmap::fromImage(image));
-  }
   return icon;
 }
 

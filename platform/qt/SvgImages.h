@@ -14,9 +14,8 @@ namespace vcl {
 QImage RenderSvgResource(const std::string& path, int width, int height);
 
 // The window icon for the compiled-in drawing at path ("icons/zormi.svg"): the pixels rendered from it
-// at build time ("icons/zormi.svg@16x16.argb": Qt's premultiplied ARGB32, in the machine's byte order)
-// where the program holds them, else the
-// drawing itself, with "<name>-16.svg" at 16 pixels when there is one. Null when there is neither.
+// at build time ("icons/zormi.svg@16x16.argb": Qt's premultiplied ARGB32, in the machine's byte order),
+// at each size the program holds them. Null when it holds none.
 QIcon WindowIcon(const std::string& path);
 
 }  // namespace vcl
