@@ -644,6 +644,8 @@ const Zormi = (() => {
 
   function fontDialog(name, size, style, color, colorShown, charset, minSize, maxSize) {
     const f = {};
+    // A colour off the sixteen, or a system colour, is shown as the custom entry.
+    const custom = !COLORS16.includes(colorShown) || color < 0;
     const done = openBox("fontDialog", T.fontTitle, (box) => {
       const grid = el("div", "z-grid z-font");
       const names = installedFamilies().slice();
@@ -677,7 +679,7 @@ const Zormi = (() => {
       f.strikeout = check("strikeout", T.strikeout);
       f.underline = check("underline", T.underline);
       const colors = COLORS16.map((c, i) => [T.colors[i], c]);
-      if (COLORS16.indexOf(colorShown) < 0 || color < 0) colors.push([T.custom, "tcolor:" + color]);
+      if (custom) colors.push([T.custom, "tcolor:" + color]);
       f.color = listBox("color", 1, colors);
       f.swatch = el("span", "z-swatch");
       const colorRow = labelled(T.color, f.color);
@@ -716,8 +718,7 @@ const Zormi = (() => {
     f.size.value = String(size);
     f.underline.checked = (style & 4) !== 0;
     f.strikeout.checked = (style & 8) !== 0;
-    f.color.value = f.color.querySelector('option[value="' + colorShown + '"]') && color >= 0
-      ? String(colorShown) : "tcolor:" + color;
+    f.color.value = custom ? "tcolor:" + color : String(colorShown);
     f.script.value = String(charset);
     let lastGood = size;
 
