@@ -74,7 +74,6 @@ bool TForm::Visible() const { return impl_->Visible; }
 win::HWND TForm::Handle() const { return reinterpret_cast<win::HWND>(const_cast<TForm*>(this)); }
 
 // A page has no frame: no border to size, no buttons to offer. The board keeps its size.
-// The page's canvas has no frame to take the border.
 void TForm::SetBorder(const TBorder&) {}
 
 // The page's icons are the site's (index.html and the manifest), drawn from the same picture.
