@@ -36,19 +36,21 @@ int NativeMessageBox(HWND owner, const std::string& text, const std::string& cap
                                                              : QMessageBox::NoIcon;
   QWidget* parent = vcl::ToWidget(owner);
   const QString qtext = QString::fromStdString(text), qcaption = QString::fromStdString(caption);
+  // The icon is drawn by the box's style: made with none, it takes its icon once the style is set.
+  const auto show = [icon](QMessageBox& box) {
+    box.setStyle(vcl::MessageBoxStyle());
+    box.setIcon(icon);
+    box.exec();
+  };
   if ((type & 0x0F) == MB_YESNO) {
     TButtonOnlyMessageBox box(QMessageBox::NoIcon, qcaption, qtext, QMessageBox::Yes | QMessageBox::No,
                               parent);
-    box.setStyle(vcl::MessageBoxStyle());
-    box.setIcon(icon);
     box.setDefaultButton(QMessageBox::Yes);
-    box.exec();
+    show(box);
     return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
   }
   QMessageBox box(QMessageBox::NoIcon, qcaption, qtext, QMessageBox::Ok, parent);
-  box.setStyle(vcl::MessageBoxStyle());
-  box.setIcon(icon);
-  box.exec();
+  show(box);
   return IDOK;
 }
 
