@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -589,7 +588,7 @@ TEST_F(Win32Window, ADialogThatCannotBeLoadedShowsTheErrorBox) {
 TEST_F(Win32Window, TheErrorBoxShowsTheErrorIconAndOkAlone) {
   // The settings file's directory is a file: nothing can be written below it.
   const std::string blocker = vcl::ExtractFilePath(IniPath()) + "blocker";
-  std::ofstream(blocker) << "x";
+  vcl::testing::WriteBytes(blocker, "x");
   vcl::SetExeNameForTesting(blocker + "\\zormi.exe");
   Start();
   std::string caption;
@@ -606,7 +605,6 @@ TEST_F(Win32Window, TheErrorBoxShowsTheErrorIconAndOkAlone) {
   EXPECT_TRUE(errorIcon);
   EXPECT_EQ(PendingBoxButtons, (std::vector<int>{IDOK, IDOK})) << "OK alone";
   form.reset();
-  DeleteFileW(vcl::Widen(blocker).c_str());
 }
 
 // Counts the saves: every close that reaches FormClose.
@@ -761,14 +759,13 @@ TEST_F(Win32Window, TheSessionsEndSavesWithoutABox) {
   form.reset();
 
   const std::string blocker = vcl::ExtractFilePath(IniPath()) + "blocker";
-  std::ofstream(blocker) << "x";
+  vcl::testing::WriteBytes(blocker, "x");
   vcl::SetExeNameForTesting(blocker + "\\zormi.exe");
   Start();
   SendMessageW(Window(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   Pump();
   EXPECT_EQ(driver.Count(), 0) << "a box at the session's end";
   form.reset();
-  DeleteFileW(vcl::Widen(blocker).c_str());
 }
 
 // Alt+Space opens the system menu also with no window manager to draw a frame.
