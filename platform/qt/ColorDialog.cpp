@@ -177,6 +177,7 @@ struct TColorDialog::TImpl {
   QLabel* current = nullptr;
   QSpinBox *hue = nullptr, *sat = nullptr, *val = nullptr, *red = nullptr, *green = nullptr, *blue = nullptr;
   QLineEdit* html = nullptr;
+  QPushButton* ok = nullptr;
   TCustomColors pending;  // what OK hands back
   QColor color;
   int hsvHue = 0, hsvSat = 0, hsvVal = 0;  // kept apart so that grey and black keep their hue
@@ -294,7 +295,8 @@ void TColorDialog::TImpl::Build() {
   editor->addWidget(add, 2, 0, 1, 3);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
+  ok = buttons->button(QDialogButtonBox::Ok);
+  ok->setObjectName("ok");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -314,7 +316,7 @@ void TColorDialog::TImpl::Load(TColor start, const TCustomColors& colors) {
   SelectCustom(0);
   SetRgb(ToQColor(start));
   // Enter answers OK at every opening, whichever button closed the last one.
-  if (auto* ok = dialog->findChild<QPushButton*>("ok")) ok->setFocus(Qt::OtherFocusReason);
+  ok->setFocus(Qt::OtherFocusReason);
 }
 
 void TColorDialog::TImpl::SetHsv(int h, int s, int v) {
