@@ -249,6 +249,9 @@ void TFontDialog::TImpl::Load(const TFont& font) {
               font.Charset == DEFAULT_CHARSET ? OurText(QT_TRANSLATE_NOOP("ZormiFontDialog", "Default"))
                                               : QString::number(font.Charset));
   UpdateSample();
+  // Each opening starts on the face list, as the desktop's font dialog does, whichever button closed
+  // the last one: Enter answers OK.
+  family->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFontDialog::TImpl::SizeValue(int& points) const {

@@ -106,6 +106,26 @@ TEST(FontDialog, CancelLeavesTheFontAsItWas) {
   EXPECT_EQ(dlg.Font, before);
 }
 
+// Whichever button closed it last, the dialog opens with the focus on the face list, as at the desktop's
+// font dialog, so Enter answers OK.
+TEST(FontDialog, EachOpeningHasTheFocusOnTheFaceList) {
+  vcl::TFontDialog dlg;
+  for (const char* closer : {"cancel", "ok", "cancel"}) {
+    SCOPED_TRACE(closer);
+    QWidget* focused = nullptr;
+    WhenOpen([&](QDialog* d) {
+      focused = d->focusWidget();
+      // Clicked with the mouse, the button takes the focus.
+      QTest::mouseClick(Child<QPushButton>(d, closer), Qt::LeftButton);
+    });
+    dlg.Execute(nullptr);
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), "family");
+  }
+  WhenOpen([](QDialog* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); });
+  EXPECT_TRUE(dlg.Execute(nullptr));
+}
+
 TEST(FontDialog, UntouchedValuesOutsideItsListsStayExactlyAsTheyWere) {
   const struct {
     const char* name;
