@@ -156,6 +156,20 @@ first_paint_done() {
 wait_windows() { wait_for "$1 windows of the program" has_windows "$1"; }
 has_windows() { [ "$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)" -eq "$1" ]; }
 
+# The settings submenu's item N (1: font, 2: gap colour) from the keyboard; the caller waits for its
+# dialog. close_dialog closes it and waits until the board is the program's only window.
+open_dialog() {
+  xdotool key Menu
+  local downs=() i
+  for ((i = 1; i < $1; i++)); do downs+=(Down); done
+  xdotool key Down Down Right "${downs[@]}" Return
+}
+close_dialog() {
+  xdotool key Escape
+  xdotool keyup Escape
+  wait_windows 1
+}
+
 # Waits until the output of COMMAND... differs from BEFORE (changes) or equals it (returns to).
 wait_change() { wait_for "${WHAT:-a change on the screen}" output_differs "$@"; }
 wait_same() { wait_for "${WHAT:-the screen to return}" output_equals "$@"; }
