@@ -17,7 +17,7 @@ client_rect() {
 # Opens the settings submenu's item $1 with the board active; sets DIALOG once it is framed.
 open_framed_dialog() {
   xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
-  open_dialog "$1"
+  settings_item "$1"
   DIALOG=
   wait_for "the dialog" dialog_window
   # The window manager has framed it once its frame extents are set.

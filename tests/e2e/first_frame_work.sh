@@ -31,7 +31,7 @@ xdotool keyup Escape
 # «Шрифт...» from the keyboard: the font dialog, in Russian.
 qm="$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null || echo /usr/share/qt6/translations)/qtbase_ru.qm"
 [ -f "$qm" ] || fail "no Qt translations to check the dialog with: $qm is missing (qt6-translations-l10n)"
-open_dialog 1
+settings_item 1
 wait_windows 2
 wait_for "Qt's translations for the dialog" translations_loaded
 close_dialog

@@ -14,7 +14,7 @@ expect_eq "$(xdotool getwindowname "$WIN")" "Зорми" "the title with Qt's -q
 
 client_origin
 # Opens the menu at the pointer, then the settings submenu by the keyboard, and chooses its item at
-# position $1 (1: font, 2: gap colour, 3: tile colour). Not lib.sh's open_dialog: no Menu key here.
+# position $1 (1: font, 2: gap colour, 3: tile colour). Not lib.sh's settings_item: no menu key here.
 open_menu_dialog() {
   xdotool mousemove "$((X + 100))" "$((Y + 100))" click 3
   sleep 0.3

@@ -77,9 +77,7 @@ close_and_wait() {
 # LOCALAPPDATA variable names another folder (the drive's root): it is not where the copy goes.
 if [ -n "$ON_WINE" ]; then start_as_user_with_local 'C:'; else start_as_user; fi
 expect_eq "$(pixel 175 175)" "255,0,0" "the gap at the user's first start, from the shared file"
-xdotool key Menu
-xdotool key Down Down Right Down Down Down Return
-WHAT="the default look" wait_change "255,0,0" pixel 175 175
+choose_default_look "255,0,0" pixel 175 175
 face=$(pixel 175 175)
 close_and_wait
 copy=$copy_dir/Zormi.ini
