@@ -76,8 +76,9 @@ if [ "$mode" = --sanitize ]; then
     cmake --build build-sanitize -j"$jobs"; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    # The end-to-end, install and package tests run the real program and tools, not the sanitized code.
-    if names=$(run_ctest build-sanitize -LE 'e2e|package' -E '^install\.'); then
+    # The end-to-end, install and package tests run the real program and tools, not the sanitized code;
+    # the test names are checked in the plain build's suite.
+    if names=$(run_ctest build-sanitize -LE 'e2e|package' -E '^install\.|^tests\.readable-names$'); then
       pass "unit and window tests, sanitized"
     else
       mapfile -t list <<<"${names:-(ctest failed before running tests)}"
