@@ -31,11 +31,14 @@ trap 'rm -rf "$scratch"' EXIT
 
 # The summary: one line a part, in the order they ran.
 summary=()
-failed=0
+failed=0 skipped=0
 # pass PART [NOTE] / fail PART WHAT...: records a part's result.
 pass() { summary+=("$(printf '  %-34s passed%s' "$1" "${2:+ ($2)}")"); }
 # skip PART WHY: a part that this machine cannot run; it fails nothing, and the summary says so.
-skip() { summary+=("$(printf '  %-34s SKIPPED (%s)' "$1" "$2")"); }
+skip() {
+  summary+=("$(printf '  %-34s SKIPPED (%s)' "$1" "$2")")
+  skipped=1
+}
 fail() {
   local part=$1
   shift
@@ -50,7 +53,7 @@ print_summary() {
   printf '%s\n' "${summary[@]}"
   if [ $failed -ne 0 ]; then
     echo "Some parts FAILED (see above)."
-  elif printf '%s\n' "${summary[@]}" | grep -q ' SKIPPED '; then
+  elif [ $skipped -ne 0 ]; then
     echo "All parts that ran passed; some could not run here (see above)."
   else
     echo "All parts passed."
