@@ -8,10 +8,13 @@
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "SafeFile.h"
@@ -42,6 +45,11 @@ class TFd {
   void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+  }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
   }
 
  private:
@@ -157,6 +165,15 @@ void KeepOwner(int fd, const struct stat& old) {
       ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
+// How long a temporary that a running save may not hold yet is left alone.
+constexpr std::uint64_t kTempYoungSeconds = 60;
+
+// Whether a temporary is a leftover of a killed save: no running save holds it (held: one does), and it is
+// not a young one that a running save may have made and not taken hold of yet (mayBeUnheld).
+bool IsLeftover(bool held, bool mayBeUnheld, std::uint64_t ageSeconds) {
+  return !held && (!mayBeUnheld || ageSeconds >= kTempYoungSeconds);
+}
+
 // Removes the temporaries of this file that saves killed before their rename left behind. A live save
 // holds the lock of its temporary until the temporary has become the file, so a lock that can be taken
 // belongs to no running save.
@@ -209,21 +226,18 @@ bool TakeFlock(int fd, bool& held) {
   }
 }
 
-// The folders whose lock this process holds across several saves (THeldSaveLock): their open
-// descriptions, which hold the flock, and how many holders each has.
+// The folders (by device and inode) whose lock this process holds across several saves (THeldSaveLock):
+// their open descriptions, which hold the flock, and how many holders each has.
 struct THeldFolder {
-  dev_t Dev;
-  ino_t Ino;
   int Fd;
   int Holders;
 };
+using TFolderKey = std::pair<std::uint64_t, std::uint64_t>;
 std::mutex gHeldMutex;
-std::vector<THeldFolder> gHeld;
+std::map<TFolderKey, THeldFolder> gHeld;
 
-THeldFolder* HeldFolder(const struct stat& st) {
-  for (THeldFolder& h : gHeld)
-    if (h.Dev == st.st_dev && h.Ino == st.st_ino) return &h;
-  return nullptr;
+TFolderKey KeyOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 // Holds the folder's lock, which every save of a file in it takes across its read, edit and rename, so
@@ -244,7 +258,7 @@ class TFolderLock {
     struct stat st {};
     if (::fstat(dir_, &st) == 0) {
       const std::lock_guard<std::mutex> guard(gHeldMutex);
-      if (HeldFolder(st) != nullptr) return true;
+      if (gHeld.contains(KeyOf(st))) return true;
     }
     return TakeFlock(dir_, held_);
   }
@@ -420,35 +434,30 @@ bool MakeFolders(const std::string& folder) {
 void SetSavesFlushed(bool flushed) { gFlushed = flushed; }
 
 THeldSaveLock::THeldSaveLock(const std::string& path) {
-  const TFd dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TFd dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   struct stat st {};
   if (!dir.Valid() || ::fstat(dir.Get(), &st) != 0) return;
+  const TFolderKey key = KeyOf(st);
   const std::lock_guard<std::mutex> guard(gHeldMutex);
-  if (THeldFolder* held = HeldFolder(st)) {
-    ++held->Holders;
+  if (const auto held = gHeld.find(key); held != gHeld.end()) {
+    ++held->second.Holders;
   } else {
     bool locked = false;
     if (!TakeFlock(dir.Get(), locked) || !locked) return;
-    const int fd = ::fcntl(dir.Get(), F_DUPFD_CLOEXEC, 0);  // the same open description keeps the flock
-    if (fd < 0) return;
-    gHeld.push_back({st.st_dev, st.st_ino, fd, 1});
+    gHeld.emplace(key, THeldFolder{dir.Release(), 1});  // kept open: its open description holds the flock
   }
-  dev_ = static_cast<std::uint64_t>(st.st_dev);
-  ino_ = static_cast<std::uint64_t>(st.st_ino);
+  dev_ = key.first;
+  ino_ = key.second;
   held_ = true;
 }
 
 THeldSaveLock::~THeldSaveLock() {
   if (!held_) return;
   const std::lock_guard<std::mutex> guard(gHeldMutex);
-  for (auto h = gHeld.begin(); h != gHeld.end(); ++h)
-    if (static_cast<std::uint64_t>(h->Dev) == dev_ && static_cast<std::uint64_t>(h->Ino) == ino_) {
-      if (--h->Holders == 0) {
-        ::close(h->Fd);
-        gHeld.erase(h);
-      }
-      return;
-    }
+  const auto held = gHeld.find({dev_, ino_});
+  if (held == gHeld.end() || --held->second.Holders > 0) return;
+  ::close(held->second.Fd);
+  gHeld.erase(held);
 }
 
 TFileContents ReadWholeFile(const std::string& path) {
@@ -519,28 +528,22 @@ TUserCopy FindUserCopy(const std::string& path, const std::string& systemFolder)
   copy.Seed = path;
   struct stat st {};
   if (::stat(DirectoryOf(path).c_str(), &st) != 0) return copy;
+  // Every user of a system install has a copy, and so has a user of a folder of another user's, whether
+  // this one may write it or not: there, anyone may have planted links or files. A folder of the user's
+  // own that is read-only stays an error.
+  const bool system = IsSystemFolder(st, systemFolder);
+  if (!system && st.st_uid == ::geteuid()) return copy;
   const std::string name = BaseName(path);
-  if (IsSystemFolder(st, systemFolder)) {
-    copy.Due = true;
-    copy.Path = UserCopyLocation(name);
-    copy.Seed = AdministratorsFile(name);
-    return copy;
-  }
-  // A folder of another user's, whether this one may write it or not: there, anyone may have planted
-  // links or files. A folder of the user's own that is read-only stays an error.
-  if (st.st_uid == ::geteuid()) return copy;
   copy.Due = true;
   copy.Path = UserCopyLocation(name);
+  if (system) copy.Seed = AdministratorsFile(name);
   return copy;
 }
 
-TUserCopy FindUserCopy(const std::string& path) {
-#ifdef ZORMI_SYSTEM_FOLDER
-  return FindUserCopy(path, ZORMI_SYSTEM_FOLDER);
-#else
-  return FindUserCopy(path, "");
+#ifndef ZORMI_SYSTEM_FOLDER
+#define ZORMI_SYSTEM_FOLDER ""  // a portable build: no folder is a system install's
 #endif
-}
+TUserCopy FindUserCopy(const std::string& path) { return FindUserCopy(path, ZORMI_SYSTEM_FOLDER); }
 
 std::string UserCopyLocation(const std::string& name) {
   const std::string config = ConfigHome();

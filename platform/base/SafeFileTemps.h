@@ -1,9 +1,7 @@
-// The temporary files of a save (SafeFile.h), the same on every system: how they are named and when one
-// is a leftover of a killed save that the next save removes.
+// The temporary files of a save (SafeFile.h), named the same on every system.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,8 +11,6 @@ namespace vcl {
 // letters or digits, so it stays within the longest name a folder allows.
 inline constexpr std::size_t kTempNamePrefix = 64;
 inline constexpr std::size_t kTempSuffix = 6;
-// How long a temporary that a running save may not hold yet is left alone.
-inline constexpr std::uint64_t kTempYoungSeconds = 60;
 
 // The start of every temporary's name for the file called name (char: POSIX, wchar_t: Windows).
 template <class Char>
@@ -44,13 +40,6 @@ std::basic_string<Char> TempName(std::basic_string_view<Char> prefix,
   std::basic_string<Char> name(prefix);
   for (unsigned char r : random) name.push_back(Char(kLetters[r % (sizeof kLetters - 1)]));
   return name;
-}
-
-// Whether a temporary is a leftover of a killed save: no running save holds it (held: one does), and it is
-// not a young one that a running save may have made and not taken hold of yet (mayBeUnheld: the system's
-// save leaves such a moment, and this temporary could be in it).
-inline bool IsLeftover(bool held, bool mayBeUnheld, std::uint64_t ageSeconds) {
-  return !held && (!mayBeUnheld || ageSeconds >= kTempYoungSeconds);
 }
 
 }  // namespace vcl

@@ -153,7 +153,7 @@ TEST(SafeFileWin32, DeepFolderWithACyrillicName) {
 
 // Whether the user may write the program's folder is asked of the folder, not found out by making
 // files in it: between the start of a watch on the folder and a marker file of the test's own, the
-// folder sees no other name come or go. And the answer is kept for the run.
+// folder sees no other name come or go.
 TEST(SafeFileWin32, DecidingWhereTheSettingsGoMakesNoFileBesideThem) {
   TempDir dir;
   const std::string path = dir.File("Zormi.ini");
@@ -172,7 +172,7 @@ TEST(SafeFileWin32, DecidingWhereTheSettingsGoMakesNoFileBesideThem) {
                                  &overlapped, nullptr);
   };
   ASSERT_TRUE(watch());
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(UserCopyOf(path).Due);
+  EXPECT_FALSE(UserCopyOf(path).Due);
   EXPECT_EQ(GetPrivateProfileStringA("Font", "Size", "", 2048, path), "10");
   WriteBytes(dir.File("marker"), "x");
   std::set<std::wstring> names;

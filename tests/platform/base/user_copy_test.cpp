@@ -360,14 +360,7 @@ class SystemInstall : public UserCopy {
       const std::string said = std::string(copy.Due ? "1" : "0") + "\n" + copy.Path + "\n" + copy.Seed;
       return ::write(pipe[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
     };
-    int status = 0;
-    if (root) {
-      const pid_t child = ::fork();
-      if (child == 0) ::_exit(body() ? 0 : 1);
-      ::waitpid(child, &status, 0);
-    } else {
-      status = RunAsUser(body);
-    }
+    const int status = RunAsUser(body, root ? 0 : kUser);
     ::close(pipe[1]);
     std::string said(4096, '\0');
     const ssize_t n = ::read(pipe[0], said.data(), said.size());
