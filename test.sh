@@ -31,11 +31,14 @@ trap 'rm -rf "$scratch"' EXIT
 
 # The summary: one line a part, in the order they ran.
 summary=()
-failed=0
+failed=0 skipped=0
 # pass PART [NOTE] / fail PART WHAT...: records a part's result.
 pass() { summary+=("$(printf '  %-34s passed%s' "$1" "${2:+ ($2)}")"); }
 # skip PART WHY: a part that this machine cannot run; it fails nothing, and the summary says so.
-skip() { summary+=("$(printf '  %-34s SKIPPED (%s)' "$1" "$2")"); }
+skip() {
+  summary+=("$(printf '  %-34s SKIPPED (%s)' "$1" "$2")")
+  skipped=1
+}
 fail() {
   local part=$1
   shift
@@ -50,7 +53,7 @@ print_summary() {
   printf '%s\n' "${summary[@]}"
   if [ $failed -ne 0 ]; then
     echo "Some parts FAILED (see above)."
-  elif printf '%s\n' "${summary[@]}" | grep -q ' SKIPPED '; then
+  elif [ $skipped -ne 0 ]; then
     echo "All parts that ran passed; some could not run here (see above)."
   else
     echo "All parts passed."
@@ -76,8 +79,9 @@ if [ "$mode" = --sanitize ]; then
     cmake --build build-sanitize -j"$jobs"; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    # The end-to-end, install and package tests run the real program and tools, not the sanitized code.
-    if names=$(run_ctest build-sanitize -LE 'e2e|package' -E '^install\.'); then
+    # The end-to-end, install and package tests run the real program and tools, not the sanitized code;
+    # the test names are checked in the plain build's suite.
+    if names=$(run_ctest build-sanitize -LE 'e2e|package' -E '^install\.|^tests\.readable-names$'); then
       pass "unit and window tests, sanitized"
     else
       mapfile -t list <<<"${names:-(ctest failed before running tests)}"

@@ -21,21 +21,13 @@ cmake -S bench/least-window -B build-bench/least-window -DCMAKE_BUILD_TYPE=RelWi
 cmake --build build-bench/least-window >/dev/null
 
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${ZORMI_XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cc -O2 bench/first-frame.c -o "$work/first-frame" -lX11 -lXdamage
 cc -O2 bench/newgame-frames.c -o "$work/newgame-frames" -lX11 -lXdamage -lXtst
 mkdir "$work/zormi" && cp "$program" "$work/zormi/zormi"
 least=build-bench/least-window/least-window
 
-# A display number of the server's own choosing, free whatever else runs here; -noreset keeps it
-# up between one program's end and the next one's start.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$(head -1 "$work/display")"
-export DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+zormi_start_xvfb "$work" || exit 1
 # Warm the fontconfig cache and the page cache for both programs.
 "$work/first-frame" -k -q 300 -- "$work/zormi/zormi" >/dev/null
 "$work/first-frame" -k -q 300 -- /usr/games/sgt-fifteen >/dev/null

@@ -18,7 +18,7 @@ cmake --build build-bench-win -j"$(nproc)" --target zormi >/dev/null
 
 work=$(mktemp -d)
 export WINEPREFIX=$PWD/build-bench-win/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'wineserver -k 2>/dev/null || true; kill "${ZORMI_XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cc -O2 bench/first-frame.c -o "$work/first-frame" -lX11 -lXdamage
 # Each program alone in a folder of its own, as the zip ships it (stripped): every start is a
 # first start, with no settings file.
@@ -26,15 +26,7 @@ mkdir "$work/zormi" "$work/least"
 x86_64-w64-mingw32-strip -o "$work/zormi/zormi.exe" build-bench-win/zormi.exe
 x86_64-w64-mingw32-gcc -O2 -municode -mwindows bench/least-win32.c -o "$work/least/least-win32.exe"
 
-# A display number of the server's own choosing, free whatever else runs here; -noreset keeps it
-# up between one program's end and the next one's start.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$(head -1 "$work/display")"
-export DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+zormi_start_xvfb "$work" || exit 1
 (unset DISPLAY; bash scripts/wine-prefix.sh start >/dev/null 2>&1)
 wineserver -p  # persistent: every run finds the server up, as a desktop with Wine in use does
 start() { "$work/first-frame" -k -q 500 -t 60000 -- wine "$1"; }

@@ -32,9 +32,7 @@ printf '[Form]\r\nBkColor=255\r\n' >/etc/xdg/zormi/Zormi.ini
 play
 expect_eq "$(pixel 175 175)" "255,0,0" "the first start's gap, from the administrator's defaults"
 # «По умолчанию» from the keyboard, then the close button.
-xdotool key Menu
-xdotool key Down Down Right Down Down Down Return
-WHAT="the default look" wait_change "255,0,0" pixel 175 175
+choose_default_look "255,0,0" pixel 175 175
 wmctrl -i -c "$WIN"
 wait_exit
 copy=$home/.config/zormi/Zormi.ini

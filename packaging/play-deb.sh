@@ -107,9 +107,7 @@ start_game "$u2"
 expect_eq "$(gap)" "255,0,0" "the gap of a user with no copy, from the administrator's defaults"
 # The user changes the look: «По умолчанию» from the keyboard (the menu key, then Настройка's
 # last item).
-xdotool key Menu
-xdotool key Down Down Right Down Down Down Return
-WHAT="the default look" wait_change "255,0,0" gap
+choose_default_look "255,0,0" gap
 expect_eq "$(gap)" "192,192,192" "the gap after «По умолчанию»"
 close_game "a second user's close"
 copy2=$HOME_DIR/.config/zormi/Zormi.ini

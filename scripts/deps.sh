@@ -31,6 +31,20 @@ zormi_private_runtime_dir() {
   trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 }
 
+# zormi_start_xvfb DIR: a private Xvfb screen (1280 x 1024) on a display number of the server's own
+# choosing, free whatever else runs here; -noreset keeps it up between one program's end and the next
+# one's start. Sets ZORMI_XVFB_PID; exports DISPLAY, no session bus and a runtime folder in DIR.
+zormi_start_xvfb() {
+  local dir=$1 _
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+  ZORMI_XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
+  [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; return 1; }
+  DISPLAY=":$(head -1 "$dir/display")"
+  export DISPLAY DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent XDG_RUNTIME_DIR=$dir/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
 # What building the game needs.
 ZORMI_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n qt6-l10n-tools
   fonts-dejavu-core)

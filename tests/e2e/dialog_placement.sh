@@ -14,32 +14,24 @@ client_rect() {
   xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p; s/^ *Absolute upper-left Y: *//p;
     s/^ *Width: *//p; s/^ *Height: *//p' | tr '\n' ' ' | sed 's/ $//'
 }
-# Opens the settings submenu's item $1 (1: font, 2: gap colour) from the keyboard; sets DIALOG.
-open_dialog() {
+# Opens the settings submenu's item $1 with the board active; sets DIALOG once it is framed.
+open_framed_dialog() {
   xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
-  xdotool key Menu
-  local downs=()
-  for ((i = 1; i < $1; i++)); do downs+=(Down); done
-  xdotool key Down Down Right "${downs[@]}" Return
+  settings_item "$1"
   DIALOG=
   wait_for "the dialog" dialog_window
   # The window manager has framed it once its frame extents are set.
   wait_for "the dialog's frame" sh -c "xprop -id $DIALOG _NET_FRAME_EXTENTS | grep -q ' = '"
-}
-close_dialog() {
-  xdotool key Escape
-  xdotool keyup Escape
-  wait_windows 1
 }
 
 # 1. At the normal scale: the same place at each opening, the client areas' centres together.
 start_app
 read -r gx gy gw gh <<<"$(client_rect "$WIN")"
 for item in 1 2; do
-  open_dialog "$item"
+  open_framed_dialog "$item"
   first=$(client_rect "$DIALOG")
   close_dialog
-  open_dialog "$item"
+  open_framed_dialog "$item"
   expect_eq "$(client_rect "$DIALOG")" "$first" "dialog $item's place at its second opening"
   read -r dx dy dw dh <<<"$first"
   for d in $(((dx + dw / 2) - (gx + gw / 2))) $(((dy + dh / 2) - (gy + gh / 2))); do
@@ -53,7 +45,7 @@ wait_exit
 # 2. At twice the scale each dialog, frame included, lies within the screen.
 QT_SCALE_FACTOR=2 start_app
 for item in 1 2; do
-  open_dialog "$item"
+  open_framed_dialog "$item"
   read -r dx dy dw dh <<<"$(client_rect "$DIALOG")"
   read -r left right top bottom <<<"$(xprop -id "$DIALOG" _NET_FRAME_EXTENTS | sed 's/.* = //; s/,//g')"
   [ $((dx - left)) -ge 0 ] && [ $((dy - top)) -ge 0 ] && [ $((dx + dw + right)) -le 1024 ] &&

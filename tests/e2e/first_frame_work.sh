@@ -29,13 +29,10 @@ xdotool key Escape
 xdotool keyup Escape
 
 # «Шрифт...» from the keyboard: the font dialog, in Russian.
-if [ -f "$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null || echo /usr/share/qt6/translations)/qtbase_ru.qm" ]; then
-  xdotool key Menu
-  xdotool key Down Down Right Return
-  wait_windows 2
-  wait_for "Qt's translations for the dialog" translations_loaded
-  xdotool key Escape
-  xdotool keyup Escape
-  wait_windows 1
-fi
+qm="$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null || echo /usr/share/qt6/translations)/qtbase_ru.qm"
+[ -f "$qm" ] || fail "no Qt translations to check the dialog with: $qm is missing (qt6-translations-l10n)"
+settings_item 1
+wait_windows 2
+wait_for "Qt's translations for the dialog" translations_loaded
+close_dialog
 echo PASS

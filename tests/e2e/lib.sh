@@ -156,6 +156,27 @@ first_paint_done() {
 wait_windows() { wait_for "$1 windows of the program" has_windows "$1"; }
 has_windows() { [ "$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)" -eq "$1" ]; }
 
+# Chooses the settings submenu's item N (1: font, 2: gap colour, 3: tile colour, 4: the default look)
+# from the keyboard, the menu opened by the menu key; the caller waits for what it does.
+settings_item() {
+  xdotool key Menu
+  local downs=() i
+  for ((i = 1; i < $1; i++)); do downs+=(Down); done
+  xdotool key Down Down Right "${downs[@]}" Return
+}
+# Closes the open dialog with Esc and waits until the board is the program's only window.
+close_dialog() {
+  xdotool key Escape
+  xdotool keyup Escape
+  wait_windows 1
+}
+# choose_default_look BEFORE COMMAND...: the default look from the keyboard; waits until the output
+# of COMMAND... (a pixel's colour) is no longer BEFORE.
+choose_default_look() {
+  settings_item 4
+  WHAT="the default look" wait_change "$@"
+}
+
 # Waits until the output of COMMAND... differs from BEFORE (changes) or equals it (returns to).
 wait_change() { wait_for "${WHAT:-a change on the screen}" output_differs "$@"; }
 wait_same() { wait_for "${WHAT:-the screen to return}" output_equals "$@"; }

@@ -13,9 +13,9 @@ wait_window
 expect_eq "$(xdotool getwindowname "$WIN")" "Зорми" "the title with Qt's -qwindowtitle given"
 
 client_origin
-# Opens the settings submenu by the keyboard and chooses its item at position $1 (1: font,
-# 2: gap colour, 3: tile colour).
-open_dialog() {
+# Opens the menu at the pointer, then the settings submenu by the keyboard, and chooses its item at
+# position $1 (1: font, 2: gap colour, 3: tile colour). Not lib.sh's settings_item: no menu key here.
+open_menu_dialog() {
   xdotool mousemove "$((X + 100))" "$((Y + 100))" click 3
   sleep 0.3
   xdotool key Down Down Right
@@ -28,7 +28,7 @@ open_dialog() {
 
 for step in "1 Escape" "1 Return" "2 Return" "2 Escape" "3 Escape"; do
   set -- $step
-  open_dialog "$1"
+  open_menu_dialog "$1"
   dialog=$(xdotool search --onlyvisible --pid "$APP_PID" | grep -v "^$WIN$" | head -1)
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   xdotool key "$2"

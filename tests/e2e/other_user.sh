@@ -16,23 +16,27 @@ mv "$APP_DIR" "$REACH/app"
 APP_DIR=$REACH/app
 APP_EXE=$APP_DIR/${APP_EXE##*/}
 APP_CMD=("${APP_CMD[@]:0:${#APP_CMD[@]}-1}" "$APP_EXE")
-trap 'cleanup; rm -rf "$REACH"' EXIT
 user_home=$REACH/user user_run=$REACH/user-run
-mkdir -p "$user_home" "$user_run"
-chmod 700 "$user_run"
-chown "$uid:$uid" "$user_home" "$user_run"
-as_user() { setpriv --reuid="$uid" --regid="$uid" --clear-groups "$@"; }
+# A command run as the user: an array, not a function, so that a command started with it in the
+# background has the pid of the command itself (setpriv execs what follows).
+as_user=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
 USER_ENV=(PATH=/usr/bin:/bin HOME="$user_home" USER=player XDG_RUNTIME_DIR="$user_run"
   DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent)
 if [ -n "$ON_WINE" ]; then
   user_prefix=$user_home/prefix
   # The user's wineserver keeps its socket folder in TMPDIR: in the user's home, which goes.
-  mkdir -p "$user_home/tmp" && chown "$uid:$uid" "$user_home/tmp"
   USER_ENV+=(WINEPREFIX="$user_prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     LANG=C.UTF-8 TMPDIR="$user_home/tmp")
-  # Its server goes before the X server does (lib.sh's cleanup).
-  trap 'as_user env -i "${USER_ENV[@]}" wineserver -k 2>/dev/null; cleanup; rm -rf "$REACH"' EXIT
-  as_user env -i "${USER_ENV[@]}" sh -c 'wineboot -i && wineserver -w' >"$WORK/user-wineboot.log" 2>&1 ||
+fi
+# Under Wine the user's server goes before the X server does (lib.sh's cleanup); there may be none yet.
+trap '[ -z "$ON_WINE" ] || "${as_user[@]}" env -i "${USER_ENV[@]}" wineserver -k 2>/dev/null || true
+  cleanup; rm -rf "$REACH"' EXIT
+mkdir -p "$user_home" "$user_run"
+chmod 700 "$user_run"
+chown "$uid:$uid" "$user_home" "$user_run"
+if [ -n "$ON_WINE" ]; then
+  mkdir -p "$user_home/tmp" && chown "$uid:$uid" "$user_home/tmp"
+  "${as_user[@]}" env -i "${USER_ENV[@]}" sh -c 'wineboot -i && wineserver -w' >"$WORK/user-wineboot.log" 2>&1 ||
     fail "wineboot as uid $uid: $(cat "$WORK/user-wineboot.log")"
   copy_dir=$user_prefix/drive_c/users/player/AppData/Local/Zormi
   [ -d "$(dirname "$copy_dir")" ] || fail "no local application data folder at $(dirname "$copy_dir")"
@@ -46,11 +50,10 @@ folder() { (cd "$APP_DIR" && find . -printf '%p %m %u %s %T@\n' | sort); }
 folder >"$WORK/app.before"
 start_x
 
-# Starts the program as the user with the further variables given; sets APP_PID and WIN. setpriv
-# itself goes into the background (not a function, which would be a subshell), so that APP_PID is
+# Starts the program as the user with the further variables given; sets APP_PID and WIN. APP_PID is
 # the program: setpriv, env and wine each exec the next.
 start_as_user() {
-  setpriv --reuid="$uid" --regid="$uid" --clear-groups env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" "$@" \
+  "${as_user[@]}" env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" "$@" \
     "${APP_CMD[@]}" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   wait_window
@@ -59,7 +62,7 @@ start_as_user() {
 # program it starts, so the program is started from cmd, which passes its own environment on; the
 # program is found by its name (APP_PID), and cmd ends with it.
 start_as_user_with_local() {
-  setpriv --reuid="$uid" --regid="$uid" --clear-groups env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" \
+  "${as_user[@]}" env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" \
     wine cmd /c "set LOCALAPPDATA=$1&& Z:${APP_EXE//\//\\}" >"$WORK/app.log" 2>&1 &
   wait_for "the program to start" program_started
   wait_window
@@ -74,9 +77,7 @@ close_and_wait() {
 # LOCALAPPDATA variable names another folder (the drive's root): it is not where the copy goes.
 if [ -n "$ON_WINE" ]; then start_as_user_with_local 'C:'; else start_as_user; fi
 expect_eq "$(pixel 175 175)" "255,0,0" "the gap at the user's first start, from the shared file"
-xdotool key Menu
-xdotool key Down Down Right Down Down Down Return
-WHAT="the default look" wait_change "255,0,0" pixel 175 175
+choose_default_look "255,0,0" pixel 175 175
 face=$(pixel 175 175)
 close_and_wait
 copy=$copy_dir/Zormi.ini
@@ -103,11 +104,11 @@ if [ -n "$ON_WINE" ]; then
   medium=$REACH/medium
   mkdir "$medium" && cp "$APP_EXE" "$medium/" && chown -R "$uid:$uid" "$medium"
   ln -s "$medium" "$user_prefix/dosdevices/x:" && chown -h "$uid:$uid" "$user_prefix/dosdevices/x:"
-  as_user env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" sh -c "wine reg add 'HKLM\\Software\\Wine\\Drives' /v x: /d cdrom /f &&
+  "${as_user[@]}" env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" sh -c "wine reg add 'HKLM\\Software\\Wine\\Drives' /v x: /d cdrom /f &&
     wineserver -k; wineserver -w; wineserver -p && wine cmd /c exit" >"$WORK/user-reg.log" 2>&1 ||
     fail "the CD-ROM drive: $(cat "$WORK/user-reg.log")"
   rm -f "$copy"
-  setpriv --reuid="$uid" --regid="$uid" --clear-groups env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" \
+  "${as_user[@]}" env -i "${USER_ENV[@]}" DISPLAY="$DISPLAY" \
     wine 'X:\zormi.exe' >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   wait_window
