@@ -26,6 +26,18 @@ root_sum() {
   /usr/bin/convert "xwd:$WORK/root.xwd" -crop "100x60+$1+$2" -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
 
+# Whether the menu is gone from the area at ($1, $2), clicking the bare desktop every two seconds till
+# then: a click made before the menu has taken the pointer (under Wine a moment after it shows) lands
+# on the desktop and is lost.
+menu_closed() {
+  [ "$(root_sum "$1" "$2")" = "$before" ] && return 0
+  if [ -z "$CLOSE_CLICKED" ] || [ "$SECONDS" -ge $((CLOSE_CLICKED + 2)) ]; then
+    xdotool mousemove 1000 740 mousedown 1 mouseup 1
+    CLOSE_CLICKED=$SECONDS
+  fi
+  return 1
+}
+
 actions=0 menus=0
 while [ "$actions" -lt 4000 ]; do
   cmd=()
@@ -49,8 +61,8 @@ while [ "$actions" -lt 4000 ]; do
   before=$(root_sum "$((x + 4))" "$((y + 4))")
   xdotool mousemove "$x" "$y" mousedown 3 mouseup 3
   WHAT="the menu at the pointer" wait_change "$before" root_sum "$((x + 4))" "$((y + 4))"
-  xdotool mousemove 1000 740 mousedown 1 mouseup 1
-  WHAT="the menu to close" wait_same "$before" root_sum "$((x + 4))" "$((y + 4))"
+  CLOSE_CLICKED=
+  wait_for "the menu to close" menu_closed "$((x + 4))" "$((y + 4))"
   menus=$((menus + 1)) actions=$((actions + 1))
 done
 wait_idle
