@@ -26,11 +26,11 @@ root_sum() {
   /usr/bin/convert "xwd:$WORK/root.xwd" -crop "100x60+$1+$2" -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
 
-# Whether the menu is gone from the area at ($1, $2), clicking the bare desktop every two seconds till
-# then: a click made before the menu has taken the pointer (under Wine a moment after it shows) lands
-# on the desktop and is lost.
+# Whether the menu's window is gone, clicking the bare desktop every two seconds till then (a click made
+# before the menu has taken the pointer can be lost on the desktop). The window, not the pixels: a board
+# still drawing a deal when its pixels were read is not the board that the closed menu uncovers.
 menu_closed() {
-  [ "$(root_sum "$1" "$2")" = "$before" ] && return 0
+  has_windows 1 && return 0
   if [ -z "$CLOSE_CLICKED" ] || [ "$SECONDS" -ge $((CLOSE_CLICKED + 2)) ]; then
     xdotool mousemove 1000 740 mousedown 1 mouseup 1
     CLOSE_CLICKED=$SECONDS
@@ -60,9 +60,10 @@ while [ "$actions" -lt 4000 ]; do
   x=$((X + RANDOM % 200)) y=$((Y + RANDOM % 200))
   before=$(root_sum "$((x + 4))" "$((y + 4))")
   xdotool mousemove "$x" "$y" mousedown 3 mouseup 3
+  wait_windows 2
   WHAT="the menu at the pointer" wait_change "$before" root_sum "$((x + 4))" "$((y + 4))"
   CLOSE_CLICKED=
-  wait_for "the menu to close" menu_closed "$((x + 4))" "$((y + 4))"
+  wait_for "the menu to close" menu_closed
   menus=$((menus + 1)) actions=$((actions + 1))
 done
 wait_idle
