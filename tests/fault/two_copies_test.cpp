@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -60,6 +61,8 @@ std::string ValueOf(int n, const std::string& key) {
 
 #ifdef _WIN32
 using TChild = HANDLE;
+DWORD gStartError = 0;  // why the last start failed
+std::string StartError() { return " (error " + std::to_string(gStartError) + ")"; }
 TChild Start(const std::vector<std::string>& args) {
   std::wstring line;
   for (const std::string& a : args) {
@@ -69,10 +72,16 @@ TChild Start(const std::vector<std::string>& args) {
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return nullptr;
-  CloseHandle(pi.hThread);
-  return pi.hProcess;
+  // Wine has refused a start on a loaded machine; the saves, not the starts, are under test.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+      CloseHandle(pi.hThread);
+      return pi.hProcess;
+    }
+    gStartError = GetLastError();
+    Sleep(200);
+  }
+  return nullptr;
 }
 void Kill(TChild child) { TerminateProcess(child, 9); }
 int Wait(TChild child) {
@@ -86,13 +95,15 @@ const char* kCopyProgram = ZORMI_SAVE_COPY ".exe";
 constexpr int kDefaultRounds = 40;
 #else
 using TChild = pid_t;
+int gStartError = 0;  // why the last start failed
 TChild Start(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
-  return ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+  gStartError = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  return gStartError == 0 ? pid : 0;
 }
 void Kill(TChild child) { ::kill(child, SIGKILL); }
 int Wait(TChild child) {
@@ -100,6 +111,7 @@ int Wait(TChild child) {
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+std::string StartError() { return " (" + std::string(std::strerror(gStartError)) + ")"; }
 const char* kCopyProgram = ZORMI_SAVE_COPY;
 constexpr int kDefaultRounds = 300;
 #endif
@@ -118,7 +130,7 @@ TEST(TwoCopies, ClosingTogetherNeitherFailsNorUndoesTheOthersKeys) {
       const std::string ready = dir.File("ready" + std::to_string(n));
       fs::remove(ready);
       copies.push_back(Start({kCopyProgram, path, std::to_string(n), ready, go}));
-      ASSERT_TRUE(copies.back()) << "cannot start " << kCopyProgram;
+      ASSERT_TRUE(copies.back()) << "cannot start " << kCopyProgram << StartError();
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(dir.File("ready1")) || !fs::exists(dir.File("ready2"))) {
