@@ -1,10 +1,9 @@
+// The browser layer's colour dialog: the page's.
 #include <emscripten.h>
 
 #include "WebImpl.h"
 
 namespace vcl {
-
-struct TColorDialog::TImpl {};
 
 namespace {
 
@@ -17,22 +16,19 @@ TColor FromPage(int rgb) { return RGBColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF
 
 }  // namespace
 
-TColorDialog::TColorDialog() = default;
-TColorDialog::~TColorDialog() = default;
-
-bool TColorDialog::Execute(win::HWND) {
+bool ExecutePageColorDialog(TColor& color, TColorDialog::TCustomColors& slots) {
   std::string custom = "[";
-  for (std::size_t i = 0; i < custom_.size(); ++i) {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
     if (i > 0) custom += ',';
-    custom += custom_[i] ? std::to_string(PageColor(*custom_[i])) : "null";
+    custom += slots[i] ? std::to_string(PageColor(*slots[i])) : "null";
   }
   custom += ']';
-  zormi_color_dialog(PageColor(Color), custom.c_str());
+  zormi_color_dialog(PageColor(color), custom.c_str());
   if (RunModal() != 1) return false;
-  Color = FromPage(ModalResult(0));
-  for (std::size_t i = 0; i < custom_.size(); ++i) {
+  color = FromPage(ModalResult(0));
+  for (std::size_t i = 0; i < slots.size(); ++i) {
     const int value = ModalResult(static_cast<int>(i) + 1);
-    custom_[i] = value < 0 ? std::nullopt : std::optional<TColor>(FromPage(value));
+    slots[i] = value < 0 ? std::nullopt : std::optional<TColor>(FromPage(value));
   }
   return true;
 }

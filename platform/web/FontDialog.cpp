@@ -1,10 +1,9 @@
+// The browser layer's font dialog: the page's.
 #include <emscripten.h>
 
 #include "WebImpl.h"
 
 namespace vcl {
-
-struct TFontDialog::TImpl {};
 
 namespace {
 
@@ -24,21 +23,18 @@ EM_JS(char*, zormi_result_name, (), {
 
 }  // namespace
 
-TFontDialog::TFontDialog() = default;
-TFontDialog::~TFontDialog() = default;
-
-bool TFontDialog::Execute(win::HWND) {
-  zormi_font_dialog(Font.Name().c_str(), Font.Size(), StyleBits(Font.Style), Font.Color,
-                    PageColor(Font.Color), Font.Charset, MinFontSize, MaxFontSize);
+bool ExecutePageFontDialog(TFont& font, int minSize, int maxSize) {
+  zormi_font_dialog(font.Name().c_str(), font.Size(), StyleBits(font.Style), font.Color,
+                    PageColor(font.Color), font.Charset, minSize, maxSize);
   if (RunModal() != 1) return false;
-  TFont chosen = Font;
+  TFont chosen = font;
   chosen.SetName(TakePageString(zormi_result_name()));
   chosen.SetSize(ModalResult(0));
   chosen.Style = StylesFromBits(ModalResult(1));
   // An untouched colour comes back as it went, a system colour too.
   chosen.Color = ModalResult(2);
   chosen.Charset = static_cast<TFontCharset>(ModalResult(3));
-  Font = chosen;
+  font = chosen;
   return true;
 }
 

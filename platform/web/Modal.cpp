@@ -1,8 +1,6 @@
+// The browser layer's modal wait: the C++ stack suspended while the page shows a box, a dialog or a
+// menu, serving the paints and the session's end that come meanwhile.
 #include <emscripten.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <iterator>
 
 #include "WebImpl.h"
 
@@ -19,8 +17,6 @@ constexpr int kSessionEnding = -2;  // the page is going away
 EM_ASYNC_JS(int, zormi_wait_modal, (), { return await Zormi.waitModal(); });
 EM_JS(TForm*, zormi_take_paint, (), { return Zormi.takePaint(); });
 EM_JS(int, zormi_result_int, (int index), { return Zormi.result[index] | 0; });
-
-constexpr TFontStyle kStyleBits[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};  // bit 0 up
 
 }  // namespace
 
@@ -39,52 +35,8 @@ int RunModal() {
 int ModalResult(int index) { return zormi_result_int(index); }
 
 void PaintForm(TForm& form) {
-  form.Painted();
+  form.RunOnPaint();
   form.PaintEnded();
-}
-
-std::string TakePageString(char* text) {
-  if (text == nullptr) return {};
-  std::string result(text);
-  std::free(text);
-  return result;
-}
-
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-int StyleBits(const TFontStyles& style) {
-  int bits = 0;
-  for (std::size_t i = 0; i < std::size(kStyleBits); ++i)
-    if (style.Contains(kStyleBits[i])) bits |= 1 << i;
-  return bits;
-}
-
-TFontStyles StylesFromBits(int bits) {
-  TFontStyles style;
-  for (std::size_t i = 0; i < std::size(kStyleBits); ++i)
-    if (bits & (1 << i)) style.Include(kStyleBits[i]);
-  return style;
-}
-
-int PageColor(TColor color) {
-  const TRGB c = ColorToRGB(color);
-  return (c.r << 16) | (c.g << 8) | c.b;
 }
 
 }  // namespace vcl

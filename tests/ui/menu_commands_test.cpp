@@ -55,7 +55,7 @@ TEST(Menu, IsBuiltOnFirstUseWithAnIconForEachItem) {
   w.Show();
   w.Key(Qt::Key_F5);
   EXPECT_FALSE(Board.IsSolved());
-  EXPECT_FALSE((w.form.PopupMenu.Impl().Menu != nullptr));
+  EXPECT_FALSE((w.form.PopupMenu.Native() != nullptr));
   EXPECT_FALSE(qt_testing::TopLevelExists("fontDialog"));
   EXPECT_FALSE(qt_testing::TopLevelExists("colorDialog"));
 

@@ -66,6 +66,6 @@
     addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
   }
 
-  return {waitModal, takePaint, createForm, destroyForm, setTitle, setSize, setVisible, origin, fill, text,
-    buildMenu, showMenu, messageBox, fontDialog, colorDialog, beep, initialize, closed, result: []};
+  return {waitModal, takePaint, createForm, destroyForm, setTitle, setSize, setVisible, origin, fill,
+    measure: measureText, measured: measuredText, drawText, buildMenu, showMenu, messageBox, fontDialog, colorDialog, beep, initialize, closed, result: []};
 })();

@@ -145,8 +145,8 @@ class TRuleForm : public vcl::TForm {
   void SendInput() {
     MousePressed(vcl::mbLeft, 1, 1);
     MouseReleased(vcl::mbLeft, 1, 1, 0, 0);
-    KeyPressed(116, false);
-    KeyPressed(0, true);
+    KeyPressed(vcl::VK_F1 + 4, {});
+    KeyPressed(vcl::VK_APPS, {});
   }
 
   std::vector<std::string> log;
@@ -178,14 +178,14 @@ TEST(FormRules, KeysGoToTheShortcutsFirstAndTheMenuOpensOnTheRightReleaseOrTheMe
   TRuleForm form;
   form.OnPaint = nullptr;  // Windows paints at once on the show
   form.Show();
-  EXPECT_TRUE(form.KeyPressed(116, false));
-  EXPECT_FALSE(form.KeyPressed('A', false)) << "a key no item has goes on";
-  EXPECT_FALSE(form.KeyPressed(0, false));
+  EXPECT_TRUE(form.KeyPressed(vcl::VK_F1 + 4, {}));
+  EXPECT_FALSE(form.KeyPressed('A', {})) << "a key no item has goes on";
+  EXPECT_FALSE(form.KeyPressed(0, {}));
   form.MousePressed(vcl::mbRight, 10, 20);
   form.MouseReleased(vcl::mbRight, 10, 20, 310, 420);
   form.MouseReleased(vcl::mbLeft, 10, 20, 310, 420);
   const vcl::TPoint corner = form.ClientOrigin();
-  EXPECT_TRUE(form.KeyPressed(0, true));
+  EXPECT_TRUE(form.KeyPressed(vcl::VK_APPS, {}));
   const std::string atCorner = "popup " + std::to_string(corner.X) + "," + std::to_string(corner.Y);
   EXPECT_EQ(form.log, (std::vector<std::string>{"key F5", "key A", "down 10,20", "up 10,20", "popup 310,420",
                                                 "up 10,20", atCorner}));
@@ -273,13 +273,13 @@ TEST(FormRules, AnErrorInThePaintIsShownOnlyOnceThePaintHasEnded) {
   TErrorBoxes boxes;
   TRuleForm form;
   form.throwing = true;
-  EXPECT_TRUE(form.Painted());
+  EXPECT_TRUE(form.RunOnPaint());
   EXPECT_TRUE(boxes.shown.empty()) << "a box inside the paint";
   form.PaintEnded();
   form.PaintEnded();
   EXPECT_EQ(boxes.shown.size(), 1u);
   form.throwing = false;
-  EXPECT_FALSE(form.Painted());
+  EXPECT_FALSE(form.RunOnPaint());
 }
 
 TEST(FormRules, TheCloseActionDecidesAndARefusedCloseKeepsTheWindow) {

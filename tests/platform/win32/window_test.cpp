@@ -175,7 +175,7 @@ TEST_F(Win32Window, OpensCentredWithCrispNumbersInMsSansSerif) {
   // The first test of the file, so no dialog has run yet in this process: the first frame needs
   // no comdlg32, which comes with the first dialog.
   EXPECT_EQ(GetModuleHandleW(L"comdlg32.dll"), nullptr) << "comdlg32 loaded at start-up";
-  EXPECT_TRUE(form->ImageList.Impl().Drawn.empty()) << "menu icons drawn before the menu opened";
+  EXPECT_EQ(form->ImageList.Drawn(), nullptr) << "menu icons drawn before the menu opened";
   RECT outer;
   GetWindowRect(Window(), &outer);
   EXPECT_TRUE(GetWindowLongW(Window(), GWL_STYLE) & WS_CAPTION);

@@ -54,7 +54,7 @@ class TWindow : public TAnswers {
   }
 
   TMainFrm& Form() { return form_; }
-  QWidget* Widget() const { return form_.Impl().Window(); }
+  QWidget* Widget() const { return vcl::FormWidget(form_); }
 
   void Start() {
     form_.Show();
