@@ -274,6 +274,51 @@ test("on a small screen the dialogs scroll, so that their buttons can be reached
   await context.close();
 });
 
+test("in a small or zoomed window every cell of the board can be scrolled to and clicked", async () => {
+  // A 360 x 300 window at 200 % and at 400 %: 180 x 150 and 90 x 75 CSS pixels.
+  for (const [width, height, scale] of [[180, 150, 2], [90, 75, 4]]) {
+    const context = await fresh({viewport: {width, height}, deviceScaleFactor: scale});
+    const page = await L.openGame(context, server.origin);
+    const where = `${width} x ${height}`;
+    const unreachable = await page.evaluate(() => {
+      const canvas = document.querySelector("#board canvas");
+      const bad = [];
+      for (let col = 1; col <= 4; ++col) {
+        for (let row = 1; row <= 4; ++row) {
+          // The cell's corners in the document, scrolled into the window one after the other.
+          for (const [dx, dy] of [[1, 1], [48, 48]]) {
+            scrollTo(0, 0);
+            const board = canvas.getBoundingClientRect();
+            const x = board.left + (col - 1) * 50 + dx, y = board.top + (row - 1) * 50 + dy;
+            scrollTo(x - innerWidth / 2, y - innerHeight / 2);
+            const hit = document.elementFromPoint(x - scrollX, y - scrollY);
+            if (hit !== canvas) bad.push(`${col},${row} at +${dx},+${dy}`);
+          }
+        }
+      }
+      return bad;
+    });
+    assert.deepEqual(unreachable, [], `cells out of reach at ${where}`);
+    // Cells (1, 4) and (1, 1) lie where an overflowing board was cut off: clicked, their tiles slide.
+    for (const [col, row] of [[1, 4], [1, 1]]) {
+      const centre = await page.evaluate(([c, r]) => {
+        const canvas = document.querySelector("#board canvas");
+        scrollTo(0, 0);
+        const board = canvas.getBoundingClientRect();
+        const x = board.left + (c - 1) * 50 + 25, y = board.top + (r - 1) * 50 + 25;
+        scrollTo(x - innerWidth / 2, y - innerHeight / 2);
+        return [x - scrollX, y - scrollY];
+      }, [col, row]);
+      const drawn = await page.evaluate(() => window.__texts.length);
+      await page.mouse.click(centre[0], centre[1]);
+      await page.waitForFunction((n) => window.__texts.length > n, drawn, {timeout: 5000});
+    }
+    const texts = await page.evaluate(() => window.__texts.slice(15).map(([t]) => t));
+    assert.deepEqual(texts, ["15", "14", "13", "9", "5", "1"], `the moves at ${where}`);
+    await context.close();
+  }
+});
+
 // Plays the dealt game back to the solved board: each shuffle step drew one number into the cell
 // that was the gap, so undoing the steps is clicking those cells in the reverse order.
 async function playBack(page, drawnBefore) {
