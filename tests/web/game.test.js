@@ -582,3 +582,43 @@ test("the page asks nothing of any origin but its own, and its policy forbids ev
   assert.equal(await page.evaluate(() => window.__evaluated), undefined);
   await context.close();
 });
+
+test("served as ./run.sh --web serves it, the page cannot be framed by another site and no file is sniffed", async () => {
+  const response = await fetch(server.origin + "/");
+  assert.match(response.headers.get("content-security-policy") || "", /frame-ancestors 'none'/);
+  assert.equal(response.headers.get("x-content-type-options"), "nosniff");
+  assert.equal((await fetch(server.origin + "/zormi.wasm")).headers.get("content-type"), "application/wasm");
+  // Another origin (the same server by another name) puts the page in a frame: the frame stays empty.
+  const context = await fresh();
+  const page = await context.newPage();
+  const framer = server.origin.replace("127.0.0.1", "localhost");
+  await page.goto(framer + "/index.html");
+  await page.setContent(`<iframe src="${server.origin}/" width="300" height="300"></iframe>`);
+  await page.waitForTimeout(0);
+  const frame = page.frames().find((f) => f !== page.mainFrame());
+  await frame.waitForLoadState().catch(() => {});
+  const framed = await frame.evaluate(() => !!document.querySelector("#board")).catch(() => false);
+  assert.equal(framed, false, "the page showed inside another origin's frame");
+  await context.close();
+});
+
+test("a player who prefers dark pages gets the page, the menu, the boxes and the dialogs dark, the board unchanged", async () => {
+  const context = await fresh({colorScheme: "dark"});
+  const page = await L.openGame(context, server.origin);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "the board");
+  // The mean of the background's red, green and blue, from the computed style.
+  const darkness = (selector) => page.evaluate((s) => {
+    const rgb = getComputedStyle(document.querySelector(s)).backgroundColor.match(/\d+/g).slice(0, 3).map(Number);
+    return (rgb[0] + rgb[1] + rgb[2]) / 3;
+  }, selector);
+  assert.ok(await darkness("body") < 64, "the page");
+  await L.clickCell(page, 2, 2, "right");
+  assert.ok(await darkness("#menuLayer .z-menu") < 64, "the menu");
+  await page.keyboard.press("Escape");
+  for (const [item, dialog] of [["N9", "#fontDialog"], ["N8", "#colorDialog"]]) {
+    await L.runMenu(page, "N1", item);
+    assert.ok(await darkness(`${dialog}`) < 64, dialog);
+    await page.click(`${dialog} [name="cancel"]`);
+  }
+  await context.close();
+});
