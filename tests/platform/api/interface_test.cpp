@@ -191,6 +191,45 @@ TEST(FormRules, KeysGoToTheShortcutsFirstAndTheMenuOpensOnTheRightReleaseOrTheMe
                                                 "up 10,20", atCorner}));
 }
 
+// Keys reach the form raw: the shortcut and the menu key are the form's to decide, the same on every
+// layer.
+TEST(FormRules, TheMenuKeyIsAppsAloneOrShiftF10AndTheWindowsKeyMakesNoShortcut) {
+  const vcl::TKeyModifiers none, shift{.Shift = true}, ctrl{.Ctrl = true}, alt{.Alt = true},
+      meta{.Meta = true};
+  const vcl::TKeyModifiers shiftCtrl{.Shift = true, .Ctrl = true};
+  const struct {
+    int key;
+    vcl::TKeyModifiers modifiers;
+    const char* logged;  // what reached the menu: its shortcut's name, or the popup; "" for nothing
+  } rows[] = {
+      {vcl::VK_APPS, none, "popup"},
+      {vcl::VK_APPS, shift, ""},
+      {vcl::VK_APPS, ctrl, ""},
+      {vcl::VK_APPS, meta, ""},
+      {vcl::VK_F10, shift, "popup"},
+      {vcl::VK_F10, none, "key F10"},
+      {vcl::VK_F10, shiftCtrl, "key Ctrl+Shift+F10"},
+      {vcl::VK_F10, alt, "key Alt+F10"},
+      {vcl::VK_F1 + 4, none, "key F5"},
+      {vcl::VK_F1 + 4, meta, ""},
+      {vcl::VK_ESCAPE, meta, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.key) + " " + row.logged);
+    TRuleForm form;
+    form.OnPaint = nullptr;
+    const bool taken = form.KeyPressed(row.key, row.modifiers);
+    if (std::string(row.logged) == "popup") {
+      EXPECT_TRUE(taken);
+      ASSERT_FALSE(form.log.empty());
+      EXPECT_EQ(form.log.back().rfind("popup", 0), 0u);
+    } else {
+      EXPECT_EQ(form.log, *row.logged ? std::vector<std::string>{row.logged} : std::vector<std::string>{});
+      EXPECT_EQ(taken, std::string(row.logged) == "key F5") << "only F5 is an item's shortcut";
+    }
+  }
+}
+
 // Each way a handler can hold a modal loop: the close and the input that arrive meanwhile.
 struct ModalCase {
   const char* name;

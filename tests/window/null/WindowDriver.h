@@ -86,6 +86,7 @@ class TWindow : public TAnswers {
     return {p.Width(), p.Height(), p.Pixels()};
   }
   void Uncover() { Window().Paint(); }
+  void RequestClose() { form_->CloseRequested(); }
 
   bool Visible() const { return Window().Visible(); }
   std::string Caption() const { return Window().Caption(); }
@@ -120,6 +121,7 @@ class TWindow : public TAnswers {
 
   vcl::TMenuItem* AnswerMenu(vcl::TPopupMenu& menu, int x, int y) {
     menus.push_back({x, y});
+    if (menuDuring) menuDuring();
     const std::vector<std::string> path = std::exchange(menuPath, {});
     vcl::TMenuItem* item = &menu.Items;
     for (const std::string& name : path) {

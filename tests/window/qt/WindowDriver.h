@@ -93,6 +93,7 @@ class TWindow : public TAnswers {
     return screen;
   }
   void Uncover() { Widget()->repaint(); }
+  void RequestClose() { Widget()->close(); }
 
   bool Visible() const { return Widget()->isVisible(); }
   std::string Caption() const { return Widget()->windowTitle().toStdString(); }
@@ -156,6 +157,7 @@ class TWindow : public TAnswers {
   }
   void AnswerMenu(QMenu* menu) {
     menus.push_back({menu->pos().x(), menu->pos().y()});
+    if (menuDuring) menuDuring();
     const std::vector<std::string> path = std::exchange(menuPath, {});
     if (!path.empty()) {
       QStringList names;

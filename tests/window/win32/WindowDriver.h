@@ -124,6 +124,11 @@ class TWindow : public TAnswers {
     InvalidateRect(Window(), nullptr, FALSE);
     UpdateWindow(Window());
   }
+  // Posted, as taskkill and the session do, and handled by whatever loop runs.
+  void RequestClose() {
+    PostMessageW(Window(), WM_CLOSE, 0, 0);
+    Pump();
+  }
 
   bool Visible() const { return IsWindowVisible(Window()) != FALSE; }
   std::string Caption() const { return WindowText(Window()); }
@@ -234,6 +239,7 @@ class TWindow : public TAnswers {
       RECT r;
       GetWindowRect(menu, &r);
       menus.push_back({r.left, r.top});
+      if (menuDuring) menuDuring();
       win32_testing::MenuKeys(Window(),
                               menuPath.empty() ? std::vector<WPARAM>{VK_ESCAPE} : KeysFor(menuPath));
       menuPath.clear();
