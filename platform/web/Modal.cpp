@@ -2,6 +2,8 @@
 // menu, serving the paints and the session's end that come meanwhile.
 #include <emscripten.h>
 
+#include <functional>
+
 #include "WebImpl.h"
 
 namespace vcl {
@@ -11,6 +13,9 @@ namespace {
 // What the page's wait gives besides an answer.
 constexpr int kPaint = -1;          // a canvas must be painted again (its scale changed)
 constexpr int kSessionEnding = -2;  // the page is going away
+constexpr int kTick = -3;           // a test's driver may look at what is open (Zormi.tick)
+
+std::function<void()> ModalTick;
 
 // The browser cannot block: the C++ stack waits here, suspended by Asyncify, while the page goes on
 // serving its events; it resumes when the page has something for it.
@@ -28,9 +33,13 @@ int RunModal() {
       while (TForm* form = zormi_take_paint()) PaintForm(*form);
     } else if (event == kSessionEnding) {
       if (TForm* form = Application->MainForm()) form->SessionEnding();
+    } else if (event == kTick && ModalTick) {
+      ModalTick();
     }
   }
 }
+
+void SetModalTickForTesting(std::function<void()> tick) { ModalTick = std::move(tick); }
 
 int ModalResult(int index) { return zormi_result_int(index); }
 

@@ -4,6 +4,7 @@
 // exports (Form.cpp).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ class TPageSurface final : public TSurface {
 // What the page answers while it shows a modal box, dialog or menu: waits for the answer (a number
 // of zero or more) and serves, meanwhile, the paints of the canvases and the end of the session.
 int RunModal();
+// Tests put here what runs inside that wait whenever the page is told Zormi.tick(), as a user's
+// answer would come while a box, dialog or menu is up; an empty function restores none.
+void SetModalTickForTesting(std::function<void()> tick);
 // A number of the answer's result, which the page keeps until the next box, dialog or menu.
 int ModalResult(int index);
 // Paints the form's client area: OnPaint draws, then an error it raised is shown.

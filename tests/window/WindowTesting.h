@@ -13,7 +13,9 @@
 //                                        window has covered it and goes
 //   void RequestClose()                  a close request from elsewhere (the window manager, another
 //                                        program), as the window system delivers it, and handled
-//   bool Visible(); std::string Caption(); TFrame Frame(); vcl::TPoint ClientOrigin()
+//   bool Visible(); std::string Caption(); vcl::TPoint ClientOrigin()
+//   std::optional<TFrame> Frame()        what the window's frame offers; none where there is no
+//                                        frame of the window's (the page)
 //   std::string IniPath(); std::string IniText()  ("(none)" when there is no file)
 //   std::vector<std::string> MenuRows()  the native menu's items as it shows them
 //

@@ -455,11 +455,12 @@ TEST(Window, StartUpLoadsTheLookAndSizesTheFixedWindow) {
   EXPECT_EQ(w.Form().LightColor, vcl::RGBColor(255, 255, 0));
   EXPECT_EQ(SettingsPath, w.IniPath());
   EXPECT_EQ(w.Caption(), "Зорми");
-  const window_testing::TFrame frame = w.Frame();
-  EXPECT_TRUE(frame.closeBox);
-  EXPECT_TRUE(frame.minimizeBox);
-  EXPECT_FALSE(frame.maximizeBox);
-  EXPECT_FALSE(frame.resizable);
+  if (const std::optional<window_testing::TFrame> frame = w.Frame()) {
+    EXPECT_TRUE(frame->closeBox);
+    EXPECT_TRUE(frame->minimizeBox);
+    EXPECT_FALSE(frame->maximizeBox);
+    EXPECT_FALSE(frame->resizable);
+  }
   EXPECT_TRUE(w.boxes.empty());
 }
 

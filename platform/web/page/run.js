@@ -67,5 +67,6 @@
   }
 
   return {waitModal, takePaint, createForm, destroyForm, setTitle, setSize, setVisible, origin, fill,
-    measure: measureText, measured: measuredText, drawText, buildMenu, showMenu, messageBox, fontDialog, colorDialog, beep, initialize, closed, result: []};
+    measure: measureText, measured: measuredText, drawText, buildMenu, showMenu, messageBox, fontDialog,
+    colorDialog, beep, initialize, closed, tick, result: []};
 })();

@@ -81,6 +81,11 @@ const Zormi = (() => {
     }
   }
 
+  // A test's driver answers what is open from inside the program's wait, as a user would.
+  function tick() {
+    if (busy()) post(-3);
+  }
+
   // Ends the open menu or box: its keys and layer go, the board has the focus again, and the
   // program waiting for it gets the answer.
   function closeLayer(keyHandler, answer) {

@@ -90,9 +90,9 @@ class TWindow : public TAnswers {
 
   bool Visible() const { return Window().Visible(); }
   std::string Caption() const { return Window().Caption(); }
-  TFrame Frame() const {
+  std::optional<TFrame> Frame() const {
     const vcl::TWindowBorder& b = Window().Border();
-    return {b.SystemMenu, b.Minimize, b.Maximize, !b.FixedSize};
+    return TFrame{b.SystemMenu, b.Minimize, b.Maximize, !b.FixedSize};
   }
   vcl::TPoint ClientOrigin() const { return Window().ClientOrigin(); }
   std::string IniPath() const { return exeDir_ + "/Zormi.ini"; }

@@ -97,10 +97,11 @@ class TWindow : public TAnswers {
 
   bool Visible() const { return Widget()->isVisible(); }
   std::string Caption() const { return Widget()->windowTitle().toStdString(); }
-  TFrame Frame() const {
+  std::optional<TFrame> Frame() const {
     const Qt::WindowFlags flags = Widget()->windowFlags();
-    return {flags.testFlag(Qt::WindowCloseButtonHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
-            flags.testFlag(Qt::WindowMaximizeButtonHint), Widget()->minimumSize() != Widget()->maximumSize()};
+    return TFrame{flags.testFlag(Qt::WindowCloseButtonHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
+                  flags.testFlag(Qt::WindowMaximizeButtonHint),
+                  Widget()->minimumSize() != Widget()->maximumSize()};
   }
   vcl::TPoint ClientOrigin() const {
     const QPoint p = Widget()->mapToGlobal(QPoint(0, 0));

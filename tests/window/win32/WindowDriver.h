@@ -132,10 +132,10 @@ class TWindow : public TAnswers {
 
   bool Visible() const { return IsWindowVisible(Window()) != FALSE; }
   std::string Caption() const { return WindowText(Window()); }
-  TFrame Frame() const {
+  std::optional<TFrame> Frame() const {
     const LONG style = GetWindowLongW(Window(), GWL_STYLE);
-    return {(style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
-            (style & WS_THICKFRAME) != 0};
+    return TFrame{(style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
+                  (style & WS_THICKFRAME) != 0};
   }
   vcl::TPoint ClientOrigin() const {
     POINT p{0, 0};
