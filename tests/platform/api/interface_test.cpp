@@ -1,4 +1,4 @@
-// The components' interface as both windowing layers implement it: one source, built and run on
+// The framework's interface over the layer of the build: one source, built and run on
 // each platform.
 #include <gtest/gtest.h>
 
