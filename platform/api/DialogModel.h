@@ -24,11 +24,21 @@ struct TNamedColor {
 };
 // The colour list, in the desktop's order.
 inline constexpr std::array<TNamedColor, 16> kFontColors{{
-    {"Black", RGBColor(0, 0, 0)},        {"Maroon", RGBColor(128, 0, 0)},    {"Green", RGBColor(0, 128, 0)},
-    {"Olive", RGBColor(128, 128, 0)},    {"Navy", RGBColor(0, 0, 128)},      {"Purple", RGBColor(128, 0, 128)},
-    {"Teal", RGBColor(0, 128, 128)},     {"Gray", RGBColor(128, 128, 128)},  {"Silver", RGBColor(192, 192, 192)},
-    {"Red", RGBColor(255, 0, 0)},        {"Lime", RGBColor(0, 255, 0)},      {"Yellow", RGBColor(255, 255, 0)},
-    {"Blue", RGBColor(0, 0, 255)},       {"Fuchsia", RGBColor(255, 0, 255)}, {"Aqua", RGBColor(0, 255, 255)},
+    {"Black", RGBColor(0, 0, 0)},
+    {"Maroon", RGBColor(128, 0, 0)},
+    {"Green", RGBColor(0, 128, 0)},
+    {"Olive", RGBColor(128, 128, 0)},
+    {"Navy", RGBColor(0, 0, 128)},
+    {"Purple", RGBColor(128, 0, 128)},
+    {"Teal", RGBColor(0, 128, 128)},
+    {"Gray", RGBColor(128, 128, 128)},
+    {"Silver", RGBColor(192, 192, 192)},
+    {"Red", RGBColor(255, 0, 0)},
+    {"Lime", RGBColor(0, 255, 0)},
+    {"Yellow", RGBColor(255, 255, 0)},
+    {"Blue", RGBColor(0, 0, 255)},
+    {"Fuchsia", RGBColor(255, 0, 255)},
+    {"Aqua", RGBColor(0, 255, 255)},
     {"White", RGBColor(255, 255, 255)},
 }};
 
@@ -124,7 +134,8 @@ struct TKeyAnswer {
   TDialogKey Key;
   const char* Button;  // the button that the key presses
 };
-inline constexpr std::array<TKeyAnswer, 2> kDialogKeys{{{TDialogKey::Enter, "ok"}, {TDialogKey::Escape, "cancel"}}};
+inline constexpr std::array<TKeyAnswer, 2> kDialogKeys{
+    {{TDialogKey::Enter, "ok"}, {TDialogKey::Escape, "cancel"}}};
 // The button that the key presses.
 const char* KeyButton(TDialogKey key);
 

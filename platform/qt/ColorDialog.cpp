@@ -176,7 +176,8 @@ class TNumberField : public QSpinBox {
     return model::ColorFieldValue(text.toStdString(), maximum()) ? QValidator::Intermediate : state;
   }
   void fixup(QString& text) const override {
-    if (const auto value = model::ColorFieldValue(text.toStdString(), maximum())) text = QString::number(*value);
+    if (const auto value = model::ColorFieldValue(text.toStdString(), maximum()))
+      text = QString::number(*value);
   }
 };
 
@@ -188,7 +189,8 @@ struct TColorDialog::TImpl {
   THueSatField* field = nullptr;
   TValueBar* valueBar = nullptr;
   QLabel* current = nullptr;
-  TNumberField *hue = nullptr, *sat = nullptr, *val = nullptr, *red = nullptr, *green = nullptr, *blue = nullptr;
+  TNumberField *hue = nullptr, *sat = nullptr, *val = nullptr, *red = nullptr, *green = nullptr,
+               *blue = nullptr;
   QSpinBox* typing = nullptr;  // the field whose text the user is typing, which Show leaves alone
   QLineEdit* html = nullptr;
   TCustomColors pending;  // what OK hands back
@@ -291,7 +293,8 @@ void TColorDialog::TImpl::Build() {
     });
     box->OnTyped = [this, box](int value) {
       typing = box;
-      SetHsv(box == hue ? value : hue->value(), box == sat ? value : sat->value(), box == val ? value : val->value());
+      SetHsv(box == hue ? value : hue->value(), box == sat ? value : sat->value(),
+             box == val ? value : val->value());
       typing = nullptr;
     };
   }
@@ -324,7 +327,6 @@ void TColorDialog::TImpl::Build() {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
-  dialog->findChild<QPushButton*>(model::KeyButton(model::TDialogKey::Enter))->setDefault(true);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
 
@@ -334,6 +336,7 @@ void TColorDialog::TImpl::Build() {
   auto* all = new QVBoxLayout(dialog);
   all->addLayout(top);
   all->addWidget(buttons);
+  dialog->findChild<QPushButton*>(model::KeyButton(model::TDialogKey::Enter))->setDefault(true);
 }
 
 void TColorDialog::TImpl::Load(TColor start, const TCustomColors& colors) {
@@ -366,9 +369,9 @@ void TColorDialog::TImpl::SetRgb(QColor c) {
 
 void TColorDialog::TImpl::Show() {
   updating = true;
-  for (auto [box, value] : {std::pair{hue, hsvHue}, std::pair{sat, hsvSat}, std::pair{val, hsvVal},
-                            std::pair{red, color.red()}, std::pair{green, color.green()},
-                            std::pair{blue, color.blue()}})
+  for (auto [box, value] :
+       {std::pair{hue, hsvHue}, std::pair{sat, hsvSat}, std::pair{val, hsvVal}, std::pair{red, color.red()},
+        std::pair{green, color.green()}, std::pair{blue, color.blue()}})
     if (box != typing) box->setValue(value);
   if (!html->hasFocus()) html->setText(color.name());
   updating = false;

@@ -144,7 +144,6 @@ void TFontDialog::TImpl::Build() {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
-  dialog->findChild<QPushButton*>(model::KeyButton(model::TDialogKey::Enter))->setDefault(true);
 
   auto* grid = new QGridLayout(dialog);
   grid->addWidget(familyLabel, 0, 0);
@@ -161,6 +160,7 @@ void TFontDialog::TImpl::Build() {
   right->addWidget(scriptLabel);
   right->addWidget(script);
   grid->addLayout(right, 3, 1, 1, 2);
+  dialog->findChild<QPushButton*>(model::KeyButton(model::TDialogKey::Enter))->setDefault(true);
 
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [this] { TryAccept(); });
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

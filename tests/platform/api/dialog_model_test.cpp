@@ -16,8 +16,9 @@ TEST(DialogModel, TheBasicColoursAreFortyEightDistinctOnesOnTheClassicGrid) {
   const struct {
     int index;
     vcl::TColor color;
-  } rows[] = {{0, vcl::RGBColor(255, 128, 128)}, {8, vcl::RGBColor(255, 0, 0)},  {12, vcl::RGBColor(0, 255, 255)},
-              {28, vcl::RGBColor(0, 0, 255)},    {36, vcl::RGBColor(0, 0, 128)}, {40, vcl::RGBColor(0, 0, 0)},
+  } rows[] = {{0, vcl::RGBColor(255, 128, 128)},  {8, vcl::RGBColor(255, 0, 0)},
+              {12, vcl::RGBColor(0, 255, 255)},   {28, vcl::RGBColor(0, 0, 255)},
+              {36, vcl::RGBColor(0, 0, 128)},     {40, vcl::RGBColor(0, 0, 0)},
               {45, vcl::RGBColor(192, 192, 192)}, {47, vcl::RGBColor(255, 255, 255)}};
   for (const auto& row : rows) EXPECT_EQ(model::kBasicColors[static_cast<std::size_t>(row.index)], row.color);
 }
@@ -63,7 +64,8 @@ TEST(DialogModel, TheSizeIsAnyWholeNumberAnIntHolds) {
       {"  ",          std::nullopt},
       // clang-format on
   };
-  for (const auto& row : rows) EXPECT_EQ(model::FontSizeValue(row.typed), row.value) << '"' << row.typed << '"';
+  for (const auto& row : rows)
+    EXPECT_EQ(model::FontSizeValue(row.typed), row.value) << '"' << row.typed << '"';
 }
 
 TEST(DialogModel, OkTakesASizeWithinTheLimitsWhereZeroLeavesAnEndOpen) {
