@@ -367,6 +367,67 @@ test("the look is kept across a reload and across closing the page", async () =>
   await context.close();
 });
 
+test("the program starts whichever comes first, the end of the page's parsing or the program's readiness", async () => {
+  // The script runs while the page is still being parsed (the rest of the page comes late), and the
+  // program is ready only after the parsing has ended (its module comes later still).
+  const http = require("node:http");
+  const delay = (ms) => new Promise((r) => setTimeout(r, ms));
+  const slow = http.createServer(async (req, res) => {
+    const upstream = await fetch(server.origin + req.url);
+    const body = Buffer.from(await upstream.arrayBuffer());
+    res.writeHead(upstream.status, {"content-type": upstream.headers.get("content-type") || "text/plain"});
+    if (req.url.endsWith("/zormi.wasm")) await delay(2500);
+    if (req.url === "/" || req.url.endsWith("/index.html")) {
+      const cut = body.indexOf("<body>");
+      res.write(body.subarray(0, cut));
+      await delay(1000);
+      res.end(body.subarray(cut));
+    } else {
+      res.end(body);
+    }
+  });
+  await new Promise((r) => slow.listen(0, "127.0.0.1", r));
+  const context = await fresh({serviceWorkers: "block"});
+  await context.addInitScript(() => {
+    document.addEventListener("readystatechange", () => {
+      if (document.readyState === "interactive") window.__parsedBeforeReady = !document.querySelector("#board canvas");
+    });
+  });
+  const page = await context.newPage();
+  try {
+    await page.goto(`http://127.0.0.1:${slow.address().port}/index.html`, {waitUntil: "commit"});
+    await L.waitForBoard(page, 20000);
+    assert.equal(await page.evaluate(() => window.__parsedBeforeReady), true, "the page was parsed first");
+  } finally {
+    await context.close();
+    slow.closeAllConnections();
+    await new Promise((r) => slow.close(r));
+  }
+});
+
+test("on a slow machine, no reload and no «Начать снова» leaves the page without its board", async () => {
+  // The start must not hang on the order of the page's end of parsing and the program's readiness,
+  // which a slow processor turns either way.
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", {rate: 6});
+  const started = () => L.waitForBoard(page, 15000).then(() => true, () => false);
+  const blank = {reload: 0, restart: 0};
+  for (let i = 0; i < 50; ++i) {
+    await page.reload({waitUntil: "commit"});
+    if (!(await started())) ++blank.reload;
+  }
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.press("Escape");
+    await page.locator("#restart").waitFor({state: "visible"});
+    await page.click("#restart");
+    if (!(await started())) ++blank.restart;
+  }
+  assert.deepEqual(blank, {reload: 0, restart: 0}, "starts that never showed the board");
+  await context.close();
+});
+
 test("a damaged stored value gives the default look, and the next save writes a good one", async () => {
   const context = await fresh();
   await context.addInitScript(() => {

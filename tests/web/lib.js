@@ -87,11 +87,12 @@ async function openGame(context, origin) {
   return page;
 }
 
-async function waitForBoard(page) {
+// Waits until the board is drawn: timeout in ms (the driver's default when not given).
+async function waitForBoard(page, timeout = undefined) {
   await page.waitForFunction(() => {
     const c = document.querySelector("#board canvas");
     return c && !c.hidden && window.__texts !== undefined ? window.__texts.length >= 15 : c && !c.hidden;
-  });
+  }, null, timeout === undefined ? {} : {timeout});
 }
 
 // The canvas's backing store: {width, height, ratio, at(x, y) -> [r, g, b] in logical pixels' device pixels}.
