@@ -99,7 +99,7 @@ inline constexpr char kFontFocus[] = "family";
 // except at row 6, column 7, whose dark violet is that of row 5 above it once more: here the one
 // dark grey between black and grey that the grid lacks, so that all 48 differ.
 inline constexpr int kBasicColumns = 8, kBasicRows = 6;
-inline constexpr std::array<TColor, kBasicColumns * kBasicRows> kBasicColors{
+inline constexpr std::array<TColor, std::size_t{kBasicColumns} * kBasicRows> kBasicColors{
     RGBColor(255, 128, 128), RGBColor(255, 255, 128), RGBColor(128, 255, 128), RGBColor(0, 255, 128),
     RGBColor(128, 255, 255), RGBColor(0, 128, 255),   RGBColor(255, 128, 192), RGBColor(255, 128, 255),
     RGBColor(255, 0, 0),     RGBColor(255, 255, 0),   RGBColor(128, 255, 0),   RGBColor(0, 255, 64),

@@ -255,7 +255,8 @@ test("the colour dialog shows the program's 48 basic colours", async () => {
   await context.close();
 });
 
-test("Enter answers OK and Esc Cancel in both dialogs from every control but a button", async () => {
+// Each opens on its first control here, as the desktop's do.
+test("Enter answers OK and Esc Cancel in both dialogs from every control but a push button", async () => {
   const context = await fresh();
   const page = await L.openGame(context, server.origin);
   const dialogs = [
@@ -267,6 +268,7 @@ test("Enter answers OK and Esc Cancel in both dialogs from every control but a b
       for (const key of ["Enter", "Escape"]) {
         const what = `${dialog} ${control} ${key}`;
         await L.runMenu(page, "N1", item);
+        assert.equal(await page.evaluate(() => document.activeElement.name), controls[0], `${what}: opens there`);
         await page.locator(`${dialog} [name="${control}"]`).focus();
         const drawn = await page.evaluate(() => window.__texts.length);
         await page.keyboard.press(key);
