@@ -30,12 +30,12 @@ function freePort() {
   });
 }
 
-// Python's http.server on the site, as ./run.sh --web serves it.
+// The site served as ./run.sh --web serves it (scripts/serve-web.py).
 async function startServer(directory = SITE) {
   if (directory === SITE && !fs.existsSync(path.join(SITE, "index.html")))
     throw new Error(`no site at ${SITE}: build build-web first`);
   const port = await freePort();
-  const child = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", directory],
+  const child = spawn("python3", [path.join(__dirname, "../../scripts/serve-web.py"), String(port), directory],
     {stdio: "ignore"});
   const origin = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 100; ++i) {
