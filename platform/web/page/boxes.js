@@ -14,6 +14,9 @@
   // The desktop's sans-serif face under the name the game's look uses.
   const SANS_NAME = "MS Sans Serif";
 
+  let openDone = null;  // closes the open box
+  let refused = null;   // keeps the open dialog on the field named, when the program did not take its answer
+
   // A modal box over the whole page: Tab stays inside it, and its keys go nowhere else.
   function openBox(id, title, build, keys) {
     layer = el("div", "z-layer z-dim");
@@ -49,8 +52,6 @@
     openDone = done;
     return done;
   }
-  let openDone = null;  // closes the open box
-
   // A dialog's keys as the program gives them (the button each presses); a focused push button takes
   // Enter itself, as push buttons do (a colour box is none).
   function dialogKeys(box, keys) {
@@ -67,7 +68,6 @@
     if (openDone) openDone();
   }
   // The program did not take the answer: the dialog stays, on that field.
-  let refused = null;
   function refuseField(name) {
     if (refused) refused(name);
   }
