@@ -35,7 +35,10 @@
     layer.id = "menuLayer";
     document.body.appendChild(layer);
     const panels = [];
-    const close = (choice) => closeLayer(menuKeys, choice);
+    const close = (choice) => {
+      removeEventListener("resize", keepInside);
+      closeLayer(menuKeys, choice);
+    };
     const openPanel = (items, px, py, level) => {
       while (panels.length > level) panels.pop().node.remove();
       const node = el("div", "z-menu");
@@ -69,16 +72,34 @@
         panel.rows.push(row);
       });
       layer.appendChild(node);
-      // Inside the page: a menu that would leave it on the right or below goes the other way.
-      const w = node.offsetWidth, h = node.offsetHeight;
-      let left = px, top = py;
-      if (left + w > innerWidth) left = level > 0 ? panels[level - 1].node.offsetLeft - w + 2 : innerWidth - w;
-      if (top + h > innerHeight) top = innerHeight - h;
-      node.style.left = Math.max(0, left) + "px";
-      node.style.top = Math.max(0, top) + "px";
       panels.push(panel);
+      place(level, px, py);
       return panel;
     };
+    const moveTo = (node, left, top) => {
+      node.style.left = Math.max(0, Math.min(left, innerWidth - node.offsetWidth)) + "px";
+      node.style.top = Math.max(0, Math.min(top, innerHeight - node.offsetHeight)) + "px";
+    };
+    // Inside the page: a menu that would leave it on the right or below goes the other way. A
+    // submenu with room on neither side of its parent goes to the right edge and pushes its parent
+    // left beside it, so that the two never cover each other where the page is wide enough for both.
+    const place = (level, px, py) => {
+      const node = panels[level].node;
+      const w = node.offsetWidth;
+      if (level === 0) return moveTo(node, px + w > innerWidth ? innerWidth - w : px, py);
+      const parent = panels[level - 1].node;
+      const pl = parent.offsetLeft, pw = parent.offsetWidth;
+      let left = px;
+      if (left + w > innerWidth) left = pl - w + 2;
+      if (left < 0) {
+        left = innerWidth - w;
+        moveTo(parent, left - pw + 2, parent.offsetTop);
+      }
+      moveTo(node, left, py);
+    };
+    // A window that shrinks keeps the open menus inside it.
+    const keepInside = () => panels.forEach((p) => moveTo(p.node, p.node.offsetLeft, p.node.offsetTop));
+    addEventListener("resize", keepInside);
     const select = (panel, level, i, openSub) => {
       while (panels.length > level + 1) panels.pop().node.remove();
       panel.rows.forEach((r, k) => r && r.classList.toggle("z-active", k === i));

@@ -52,13 +52,14 @@
   }
 
   // The script may run before the page is parsed (it loads async, so that the program compiles
-  // sooner): the program starts once the board's place is there.
-  if (document.readyState === "loading") {
-    Module.preRun = [() => {
-      addRunDependency("page");
-      document.addEventListener("DOMContentLoaded", () => removeRunDependency("page"), {once: true});
-    }];
-  }
+  // sooner): the program starts once the board's place is there. Whether the parsing has ended is
+  // asked when the program is ready, and the end listened for in the same step, so that neither order
+  // of the two can leave the start waiting for an event that has passed.
+  Module.preRun = [() => {
+    if (document.readyState !== "loading") return;
+    addRunDependency("page");
+    document.addEventListener("DOMContentLoaded", () => removeRunDependency("page"), {once: true});
+  }];
   measure = document.createElement("canvas").getContext("2d");
 
   if ("serviceWorker" in navigator) {
