@@ -615,6 +615,28 @@ test("the page is installable, and after the first visit it starts with the serv
   assert.deepEqual((await cdp.send("Page.getAppManifest")).errors, []);
   const blockers = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors.map((e) => e.errorId);
   assert.deepEqual(blockers.filter((id) => id !== "in-incognito"), []);
+  // The maskable icon keeps the whole picture inside the circle that any mask leaves (40 % of the
+  // side from the middle): outside it there is only the background.
+  const outside = await page.evaluate(async () => {
+    const manifest = await (await fetch("manifest.webmanifest")).json();
+    const entry = manifest.icons.find((i) => i.purpose === "maskable");
+    const image = new Image();
+    image.src = entry.src;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const ctx = canvas.getContext("2d");
+    ctx.drawImage(image, 0, 0);
+    const {data, width} = ctx.getImageData(0, 0, image.width, image.height);
+    const at = (x, y) => data.slice((y * width + x) * 4, (y * width + x) * 4 + 3).join();
+    let odd = 0;
+    for (let y = 0; y < width; ++y)
+      for (let x = 0; x < width; ++x)
+        if (Math.hypot(x + 0.5 - width / 2, y + 0.5 - width / 2) > 0.4 * width && at(x, y) !== at(0, 0)) ++odd;
+    return {size: `${image.width}x${image.height}`, declared: entry.sizes, odd};
+  });
+  assert.deepEqual(outside, {size: "512x512", declared: "512x512", odd: 0});
   await page.reload();
   await L.waitForBoard(page);
   assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), "the worker serves the page");
