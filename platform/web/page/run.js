@@ -68,5 +68,5 @@
 
   return {waitModal, takePaint, createForm, destroyForm, setTitle, setSize, setVisible, origin, fill,
     measure: measureText, measured: measuredText, drawText, buildMenu, showMenu, messageBox, fontDialog,
-    colorDialog, beep, initialize, closed, tick, result: []};
+    colorDialog, closeBox, refuseField, beep, initialize, closed, tick, result: []};
 })();

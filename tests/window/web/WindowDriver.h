@@ -108,6 +108,11 @@ EM_JS(int, board_visible, (), {
   const c = document.querySelector("#board canvas");
   return c && !c.hidden ? 1 : 0;
 });
+// Whether the dialog was answered already; marks it so (the mark goes with the dialog).
+EM_JS(int, marked, (const char* selector),
+      { return document.querySelector(UTF8ToString(selector)).__zormiAnswered ? 1 : 0; });
+EM_JS(void, mark, (const char* selector),
+      { document.querySelector(UTF8ToString(selector)).__zormiAnswered = true; });
 // Saves under this path prefix fail, as in a full storage.
 EM_JS(void, block_saves, (const char* prefix), { window.__zormiBlocked = UTF8ToString(prefix); });
 
@@ -263,6 +268,10 @@ class TWindow : public TAnswers {
     if (page::open_kind() == 2) page::escape();
   }
   void AnswerDialog(bool font) {
+    const std::string id = font ? "#fontDialog" : "#colorDialog";
+    // A dialog that OK left open (a value it refuses) is not left to hang the run.
+    if (page::marked(id.c_str())) return page::click((id + " button[name=cancel]").c_str());
+    page::mark(id.c_str());
     const TDialogPlan plan = std::exchange(dialogPlan, std::nullopt).value_or(TDialogPlan{});
     ++dialogSeen.count;
     if (font) {
@@ -286,10 +295,7 @@ class TWindow : public TAnswers {
       if (plan.addCustom) page::click("#colorDialog button[name=add]");
     }
     if (plan.during) plan.during();
-    const std::string id = font ? "#fontDialog" : "#colorDialog";
     page::click((id + (plan.ok ? " button[name=ok]" : " button[name=cancel]")).c_str());
-    // A dialog that OK left open (a value it refuses) is not left to hang the run.
-    if (page::exists(id.c_str())) page::click((id + " button[name=cancel]").c_str());
   }
 
   std::string exeDir_;
