@@ -43,14 +43,16 @@ TUserCopy FindUserCopy(const std::string& path, const std::string& systemFolder)
 // variable is unset or relative); Windows: <the user's local application data folder, as the shell
 // knows it>\Zormi\<name> (the LOCALAPPDATA variable is not asked). Empty when there is nowhere.
 std::string UserCopyLocation(const std::string& name);
-// The copy's contents, as ReadWholeFile; no link is followed, and a folder that is not the user's own, or
-// that others may write (on POSIX also one reached through a folder or link of another user's, root's
-// included when root reads a user's copy; on Windows one that is a link or junction), a file of another
-// user's or one with more than one name gives Failed.
+// The copy's contents, as ReadWholeFile; a link in the copy's place is not followed (POSIX: those on the
+// way to its folder are, as for RewriteWholeFile), and a folder that is not the user's own or that others
+// may write (on Windows also one that is a link or junction), a file of another user's or one with more
+// than one name gives Failed. POSIX: a copy's folder reached through a folder or link of another user's
+// (for root with a user's HOME, the home itself) or through a folder others may change gives Missing: the
+// start shows the seed, and a save fails.
 TFileContents ReadUserCopy(const std::string& copy);
 // RewriteWholeFile for the copy: its missing folders made (0700) where the folders above are ones that a
-// save may pass through (SafeFile.h), the file always 0600, no link followed, a folder that ReadUserCopy
-// refuses and an old copy that it refuses refused.
+// save may pass through (SafeFile.h), the file always 0600, no link in its place followed, a folder that
+// ReadUserCopy refuses and an old copy that it refuses refused.
 bool RewriteUserCopy(const std::string& copy, const TEdit& edit);
 
 }  // namespace vcl
