@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/openat2.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <iterator>
 #include <thread>
 
 #include "OtherUser.h"
@@ -418,6 +425,46 @@ TEST(SafeFile, SavesGoIntoTheFolderOpenedAtTheFirstReadWhateverTakesItsPlace) {
   EXPECT_TRUE(fs::is_empty(docs));
   EXPECT_EQ(ReadBytes(away + "/Zormi.ini"), "[Font]\r\nSize=last\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(away), fs::directory_iterator()), 1);
+}
+
+// On a kernel without openat2 (here: one that says so for every call) every entry is opened by openat,
+// under the same rules: links of the user's own followed from a folder of the user's own, and nothing
+// written in a folder that others may write (the look goes to the user's copy).
+TEST(SafeFile, WithoutOpenat2TheSameRulesHold) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "conf" / "real");
+  fs::create_directory(dir.Path() / "open");
+  ASSERT_EQ(::chmod(dir.File("open").c_str(), 01777), 0);
+  fs::create_symlink("../conf/real/target.ini", dir.Path() / "conf" / "Zormi.ini");
+  fs::create_directory_symlink(dir.Path() / "conf", dir.Path() / "open" / "link");
+  const int status = RunAsUser(
+      [&] {
+        ::setenv("HOME", dir.File("home").c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+          return false;
+        open_how how{};
+        if (::syscall(SYS_openat2, AT_FDCWD, "/", &how, sizeof how) >= 0 || errno != ENOSYS) return false;
+        return vcl::WritePrivateProfileStringA("Font", "Size", "14", dir.File("conf/Zormi.ini")) &&
+               vcl::GetPrivateProfileStringA("Font", "Size", "", 2048, dir.File("conf/Zormi.ini")) == "14" &&
+               vcl::WritePrivateProfileStringA("Font", "Size", "15", dir.File("open/Zormi.ini")) &&
+               vcl::WritePrivateProfileStringA("Font", "Size", "16", dir.File("open/link/other.ini"));
+      },
+      0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes(dir.File("conf/real/target.ini")), "[Font]\r\nSize=14\r\n");
+  EXPECT_TRUE(fs::is_symlink(dir.File("conf/Zormi.ini")));
+  EXPECT_FALSE(fs::exists(dir.File("open/Zormi.ini")));
+  EXPECT_EQ(ReadBytes(dir.File("home/.config/zormi/Zormi.ini")), "[Font]\r\nSize=15\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("conf/other.ini")), "[Font]\r\nSize=16\r\n");
 }
 
 // Every path of a directory 4078 to 4085 characters long leaves room for Zormi.ini but not for the
