@@ -2,17 +2,20 @@
 // openat2 where the kernel has it).
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/openat2.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -138,21 +141,64 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 bool OwnedByUserOrRoot(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
 
-// Whether anyone but the owner may add, remove or rename entries. A group is never taken for the user
-// alone: who is in it the system cannot always tell (network directories, setgroups), and an access
-// list's extra writers show in the group bits too.
-bool OthersMayWrite(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+// Whether gid is the group of the user alone, as systems that give each user a group of their own make it
+// (where a umask of 002 leaves the user's folders open to it): the user's primary group, named as the user,
+// with no member listed but the user, and the primary group of no other account in /etc/passwd. Who else
+// is in a group cannot always be known (network directories); any other group counts as others.
+bool PrivateGroup(gid_t gid) {
+  static std::mutex mutex;
+  static std::map<std::pair<uid_t, gid_t>, bool> known;  // a child of a test may be another user
+  const std::lock_guard<std::mutex> guard(mutex);
+  const uid_t user = ::geteuid();
+  if (const auto found = known.find({user, gid}); found != known.end()) return found->second;
+  bool alone = false;
+  const passwd* me = ::getpwuid(user);
+  const std::string name = me != nullptr && me->pw_gid == gid && me->pw_name != nullptr ? me->pw_name : "";
+  const group* entry = name.empty() ? nullptr : ::getgrgid(gid);
+  if (entry != nullptr && entry->gr_name != nullptr && name == entry->gr_name) {
+    alone = true;
+    for (char** member = entry->gr_mem; member != nullptr && *member != nullptr; ++member)
+      alone = alone && name == *member;
+    FILE* accounts = alone ? std::fopen("/etc/passwd", "re") : nullptr;
+    alone = accounts != nullptr;
+    while (accounts != nullptr && alone) {
+      const passwd* account = ::fgetpwent(accounts);
+      if (account == nullptr) break;
+      alone = account->pw_gid != gid || account->pw_uid == user;
+    }
+    if (accounts != nullptr) std::fclose(accounts);
+  }
+  return known[{user, gid}] = alone;
+}
+
+// Whether the folder dir has an access list beyond its mode: its group bits then stand for every named user
+// and group it lets in too.
+bool HasAccessList(int dir) {
+  const TFd readable(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!readable.Valid()) return true;  // cannot tell: counted as having one
+  const ssize_t size = ::fgetxattr(readable.Get(), "system.posix_acl_access", nullptr, 0);
+  return size >= 0 || (errno != ENODATA && errno != ENOTSUP);
+}
+
+// Whether anyone but the owner may add, remove or rename entries of the folder dir: others may write it,
+// or a group that is not the user's alone, or users and groups that an access list names.
+bool OthersMayWrite(int dir, const struct stat& st) {
+  if ((st.st_mode & S_IWOTH) != 0) return true;
+  if ((st.st_mode & S_IWGRP) == 0) return false;
+  return !PrivateGroup(st.st_gid) || HasAccessList(dir);
+}
 
 // A folder that a path may pass through: no one but the user and root can change what its entries are,
 // or (sticky) rename or remove the entries that are theirs.
-bool SafeOnTheWay(const struct stat& st) {
-  return S_ISDIR(st.st_mode) && OwnedByUserOrRoot(st) && (!OthersMayWrite(st) || (st.st_mode & S_ISVTX) != 0);
+bool SafeOnTheWay(int dir, const struct stat& st) {
+  return S_ISDIR(st.st_mode) && OwnedByUserOrRoot(st) &&
+         ((st.st_mode & S_ISVTX) != 0 || !OthersMayWrite(dir, st));
 }
 
 // A folder whose entries only the user or root can have made: the user's own, or root's, that nobody
 // else may write. Elsewhere anyone may have planted a link or a file.
-bool TrustedFolder(const struct stat& st) {
-  return S_ISDIR(st.st_mode) && OwnedByUserOrRoot(st) && !OthersMayWrite(st);
+bool TrustedFolder(int dir, const struct stat& st) {
+  return S_ISDIR(st.st_mode) && OwnedByUserOrRoot(st) && !OthersMayWrite(dir, st);
 }
 
 // Whether a file met in a folder that is not trusted may be used: one of the user's own (or, to read,
@@ -237,7 +283,7 @@ TFolder WalkFolder(const std::string& path, int start = -1, bool create = false,
   struct stat st {};
   const auto fromRoot = [&] {
     cur = TFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return cur.Valid() && ::fstat(cur.Get(), &st) == 0 && SafeOnTheWay(st);
+    return cur.Valid() && ::fstat(cur.Get(), &st) == 0 && SafeOnTheWay(cur.Get(), st);
   };
   if (path.starts_with('/') || start < 0) {
     if (!fromRoot()) {
@@ -293,7 +339,7 @@ TFolder WalkFolder(const std::string& path, int start = -1, bool create = false,
       return result;
     }
     // The folder reached is the caller's to judge; those it is reached through must be safe.
-    if (!todo.empty() && !SafeOnTheWay(st)) {
+    if (!todo.empty() && !SafeOnTheWay(next.Get(), st)) {
       result.Found = TFolder::Refused;
       return result;
     }
@@ -589,7 +635,8 @@ TFileContents ReadIn(int dir, bool trusted, const std::string& name, int links =
     } else if (errno == ELOOP && trusted) {
       TFolder target;
       const std::string targetName = FollowLink(dir, name, target, links);
-      if (!targetName.empty()) return ReadIn(target.Fd.Get(), TrustedFolder(target.St), targetName, links);
+      if (!targetName.empty())
+        return ReadIn(target.Fd.Get(), TrustedFolder(target.Fd.Get(), target.St), targetName, links);
       if (target.Found == TFolder::Missing) result.Status = TFileContents::Missing;
     }
     return result;
@@ -664,7 +711,8 @@ bool RewriteIn(int dir, const std::string& name, const TEdit& edit, const TRewri
 // else may write is written in, and a link is followed only from one. Empty when there is nowhere.
 std::string WritePlace(TFolder& folder, std::string name) {
   for (int links = 0;;) {
-    if (folder.Found != TFolder::Yes || !TrustedFolder(folder.St) || !IsEntryName(name)) return {};
+    if (folder.Found != TFolder::Yes || !TrustedFolder(folder.Fd.Get(), folder.St) || !IsEntryName(name))
+      return {};
     struct stat st {};
     if (::fstatat(folder.Fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
       return name;
@@ -719,7 +767,8 @@ std::string AdministratorsFile(const std::string& name) {
 // A copy lives only in a folder of the user's own that no one else may write, reached through folders
 // and links of the user's or root's only, so nobody else can have planted links or files in it.
 bool CopyFolder(const TFolder& folder) {
-  return folder.Found == TFolder::Yes && TrustedFolder(folder.St) && folder.St.st_uid == ::geteuid();
+  return folder.Found == TFolder::Yes && TrustedFolder(folder.Fd.Get(), folder.St) &&
+         folder.St.st_uid == ::geteuid();
 }
 
 }  // namespace
@@ -759,7 +808,8 @@ TFileContents ReadWholeFile(const std::string& path) {
   const std::string name = BaseName(path);
   if (!IsEntryName(name)) return result;
   TFolder folder = FolderOf(path);
-  if (folder.Found == TFolder::Yes) return ReadIn(folder.Fd.Get(), TrustedFolder(folder.St), name);
+  if (folder.Found == TFolder::Yes)
+    return ReadIn(folder.Fd.Get(), TrustedFolder(folder.Fd.Get(), folder.St), name);
   if (folder.Found == TFolder::Refused) {
     // Reached through folders that others may change: opened as the kernel finds it, and read as a
     // folder that is not trusted, following nothing.

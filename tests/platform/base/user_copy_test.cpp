@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "IniFiles.h"
 #include "OtherUser.h"
@@ -370,6 +373,64 @@ TEST_F(UserCopy, AFolderOthersMayWriteOrChangeGetsTheCopyAndNothingPlantedIsUsed
         EXPECT_EQ(st.st_mode & 07111, 0u) << what;
       }
     }
+  }
+}
+
+// A folder open to its group is the game's only when the group is the user's alone (the user's own
+// group, as a umask of 002 leaves folders on systems that give each user one) and no access list lets
+// anyone else in; root is the user here, whose group root has no other member.
+TEST_F(UserCopy, AFolderOpenToAGroupIsTheGamesOnlyWhenTheGroupIsTheUsersAlone) {
+  const std::string game = dir_.File("game"), path = game + "/Zormi.ini", rootHome = dir_.File("root-home");
+  const std::string rootCopy = rootHome + "/.config/zormi/Zormi.ini";
+  fs::create_directory(rootHome);
+  // An access list (system.posix_acl_access, version 2) that lets kOtherUser write as well.
+  const auto letInAnotherUser = [&] {
+    struct [[gnu::packed]] TEntry {
+      std::uint16_t tag, perm;
+      std::uint32_t id;
+    };
+    struct [[gnu::packed]] {
+      std::uint32_t version = 2;
+      TEntry entries[5] = {
+          {0x01, 7, ~0u}, {0x02, 7, kOtherUser}, {0x04, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}};
+    } list;
+    return ::setxattr(game.c_str(), "system.posix_acl_access", &list, sizeof list, 0) == 0;
+  };
+  struct TGroupCase {
+    const char* name;
+    gid_t group;
+    mode_t mode;
+    bool accessList, copy;
+  };
+  // clang-format off
+  const TGroupCase cases[] = {
+      {"OpenToTheUsersOwnGroup",        0,     0775, false, false},
+      {"OpenToAGroupOfNoAccount",       kUser, 0775, false, true},
+      {"ClosedWithAnAccessList",        0,     0755, true,  true},
+      {"OwnGroupAndAnAccessList",       0,     0775, true,  true},
+  };
+  // clang-format on
+  for (const TGroupCase& c : cases) {
+    fs::remove_all(game);
+    fs::remove_all(rootHome + "/.config");
+    fs::create_directory(game);
+    ASSERT_EQ(::chown(game.c_str(), 0, c.group), 0);
+    ASSERT_EQ(::chmod(game.c_str(), c.mode), 0);
+    if (c.accessList && !letInAnotherUser()) {
+      std::printf("%s: no access lists on this file system (%s)\n", c.name, std::strerror(errno));
+      continue;
+    }
+    EXPECT_EQ(RunAsUser(
+                  [&] {
+                    ::setenv("HOME", rootHome.c_str(), 1);
+                    ::unsetenv("XDG_CONFIG_HOME");
+                    return Write(path) && Read(path) == "14";
+                  },
+                  0),
+              0)
+        << c.name;
+    EXPECT_EQ(fs::exists(path), !c.copy) << c.name;
+    EXPECT_EQ(fs::exists(rootCopy), c.copy) << c.name;
   }
 }
 
