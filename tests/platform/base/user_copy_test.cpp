@@ -434,7 +434,7 @@ TEST_F(UserCopy, AFolderOpenToAGroupIsTheGamesOnlyWhenTheGroupIsTheUsersAlone) {
   }
 }
 
-// The attack on a folder reached by path at every step: the owner of the sticky folder above the
+// An attack on a folder reached by path at every step: the owner of the sticky folder above the
 // player's renames the player's folder while the game runs and puts a link to the player's documents in
 // its place, again and again, and leaves it there before the last save. No save lands in the documents.
 TEST_F(UserCopy, TheOwnerOfTheFolderAboveSwappingItForALinkNeverRedirectsTheSave) {
