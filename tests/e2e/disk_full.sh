@@ -12,7 +12,9 @@ start_x
 size_kb=$(( $(stat -c %s "$WORK/Zormi.ini") / 1024 + 1 ))
 
 how=
-if mount -t tmpfs -o size=$(( $(stat -c %s "$ZORMI_BIN") / 1024 + size_kb + 64 ))k tmpfs "$APP_DIR" 2>/dev/null; then
+# A new tmpfs is mode 1777 unless told otherwise: a folder that anyone may write, where the look would
+# go to the user's copy instead.
+if mount -t tmpfs -o size=$(( $(stat -c %s "$ZORMI_BIN") / 1024 + size_kb + 64 ))k,mode=0755 tmpfs "$APP_DIR" 2>/dev/null; then
   how=tmpfs
   cp "$ZORMI_BIN" "$APP_EXE"
   cp "$WORK/Zormi.ini" "$APP_DIR/Zormi.ini"

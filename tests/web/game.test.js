@@ -351,43 +351,37 @@ test("on a small screen the dialogs scroll, so that their buttons can be reached
   await context.close();
 });
 
+// Scrolls the point (dx, dy) of cell (col, row) to the middle of the window, as far as the page
+// scrolls: where it then is in the window, and whether the board is what lies there.
+function scrollToCell(page, col, row, dx, dy) {
+  return page.evaluate(([c, r, x0, y0]) => {
+    const canvas = document.querySelector("#board canvas");
+    scrollTo(0, 0);
+    const board = canvas.getBoundingClientRect();
+    const x = board.left + (c - 1) * 50 + x0, y = board.top + (r - 1) * 50 + y0;
+    scrollTo(x - innerWidth / 2, y - innerHeight / 2);
+    const at = [x - scrollX, y - scrollY];
+    return {at, onBoard: document.elementFromPoint(at[0], at[1]) === canvas};
+  }, [col, row, dx, dy]);
+}
+
 test("in a small or zoomed window every cell of the board can be scrolled to and clicked", async () => {
   // A 360 x 300 window at 200 % and at 400 %: 180 x 150 and 90 x 75 CSS pixels.
   for (const [width, height, scale] of [[180, 150, 2], [90, 75, 4]]) {
     const context = await fresh({viewport: {width, height}, deviceScaleFactor: scale});
     const page = await L.openGame(context, server.origin);
     const where = `${width} x ${height}`;
-    const unreachable = await page.evaluate(() => {
-      const canvas = document.querySelector("#board canvas");
-      const bad = [];
-      for (let col = 1; col <= 4; ++col) {
-        for (let row = 1; row <= 4; ++row) {
-          // The cell's corners in the document, scrolled into the window one after the other.
-          for (const [dx, dy] of [[1, 1], [48, 48]]) {
-            scrollTo(0, 0);
-            const board = canvas.getBoundingClientRect();
-            const x = board.left + (col - 1) * 50 + dx, y = board.top + (row - 1) * 50 + dy;
-            scrollTo(x - innerWidth / 2, y - innerHeight / 2);
-            const hit = document.elementFromPoint(x - scrollX, y - scrollY);
-            if (hit !== canvas) bad.push(`${col},${row} at +${dx},+${dy}`);
-          }
-        }
-      }
-      return bad;
-    });
+    const unreachable = [];
+    for (let col = 1; col <= 4; ++col)
+      for (let row = 1; row <= 4; ++row)
+        for (const [dx, dy] of [[1, 1], [48, 48]])
+          if (!(await scrollToCell(page, col, row, dx, dy)).onBoard) unreachable.push(`${col},${row} at +${dx},+${dy}`);
     assert.deepEqual(unreachable, [], `cells out of reach at ${where}`);
     // Cells (1, 4) and (1, 1) lie where an overflowing board was cut off: clicked, their tiles slide.
     for (const [col, row] of [[1, 4], [1, 1]]) {
-      const centre = await page.evaluate(([c, r]) => {
-        const canvas = document.querySelector("#board canvas");
-        scrollTo(0, 0);
-        const board = canvas.getBoundingClientRect();
-        const x = board.left + (c - 1) * 50 + 25, y = board.top + (r - 1) * 50 + 25;
-        scrollTo(x - innerWidth / 2, y - innerHeight / 2);
-        return [x - scrollX, y - scrollY];
-      }, [col, row]);
+      const {at} = await scrollToCell(page, col, row, 25, 25);
       const drawn = await page.evaluate(() => window.__texts.length);
-      await page.mouse.click(centre[0], centre[1]);
+      await page.mouse.click(at[0], at[1]);
       await page.waitForFunction((n) => window.__texts.length > n, drawn, {timeout: 5000});
     }
     const texts = await page.evaluate(() => window.__texts.slice(15).map(([t]) => t));
