@@ -325,9 +325,10 @@ struct TSite {
   // The game's to write: no one but the user and the system's accounts may change it, and it is no
   // junction or link. In one that is not, no link is followed and only a plain file is read.
   bool Trusted = false;
-  bool UserMayWrite = false;       // by its access list and its medium
-  std::wstring LockName;           // the mutex of the file's saves
-  std::atomic<bool> Swept{false};  // the leftovers of killed saves have been looked for
+  bool UserMayWrite = false;         // by its access list and its medium
+  std::vector<unsigned char> Owner;  // the folder's owner
+  std::wstring LockName;             // the mutex of the file's saves
+  std::atomic<bool> Swept{false};    // the leftovers of killed saves have been looked for
   ~TSite() {
     if (Folder != INVALID_HANDLE_VALUE) CloseHandle(Folder);
   }
@@ -428,6 +429,7 @@ std::shared_ptr<TSite> OpenSite(const std::wstring& full, TKind kind) {
   site->Trusted = !link && !access.OthersMayWrite && (kind == TKind::File || owned);
   site->UserMayWrite = access.UserMayWrite && !readOnlyMedium;
   site->FolderPath = FinalPathOf(folder.Get());
+  site->Owner = SidBytes(security.Owner);
   site->LockName = LockName(info, site->Name);
   site->FolderError = ERROR_SUCCESS;
   site->Folder = folder.Release();
@@ -468,8 +470,9 @@ std::shared_ptr<TSite> SiteOf(const std::string& path, TKind kind, bool fresh = 
 
 // Opens the file of a site that is not the game's (or a copy): never through a junction or link (Wine
 // opens a Unix link as its target: its final path tells), and only a file with a single name that belongs
-// to the user, or with own false to an account that may change the folder anyway. Sets missing when there
-// is no file.
+// to the user, or with own false to an account that may change the folder anyway or to the folder's owner
+// (whose program it holds; under Wine every other Unix user, root too, is one anonymous owner). Sets
+// missing when there is no file.
 HANDLE OpenPlainFile(const TSite& site, ACCESS_MASK access, bool own, bool& missing) {
   missing = false;
   THandle h(OpenIn(site.Folder, site.Name, access, kShareAll, FILE_OPEN,
@@ -486,7 +489,8 @@ HANDLE OpenPlainFile(const TSite& site, ACCESS_MASK access, bool own, bool& miss
       !SamePath(FinalPathOf(h.Get()), Child(site.FolderPath, site.Name)))
     return INVALID_HANDLE_VALUE;
   TSecurity security;
-  if (!SecurityOf(h.Get(), security) || !(own ? IsUser(security.Owner) : IsTrustedOwner(security.Owner)))
+  if (!SecurityOf(h.Get(), security) ||
+      !(own ? IsUser(security.Owner) : IsTrustedOwner(security.Owner) || Is(security.Owner, site.Owner)))
     return INVALID_HANDLE_VALUE;
   return h.Release();
 }
