@@ -444,7 +444,12 @@ std::shared_ptr<TSite> FileSite(const std::wstring& full) {
   const THandle file(OpenIn(site->Folder, site->Name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0));
   if (!file.Valid()) return site;
   const std::wstring target = FinalPathOf(file.Get());
-  if (target.empty() || SamePath(target, Child(site->FolderPath, site->Name))) return site;
+  if (target.empty()) return site;
+  if (SamePath(target, Child(site->FolderPath, site->Name))) {
+    // The name as the folder spells it, which the replacement keeps.
+    site->Name = target.substr(target.rfind(L'\\') + 1);
+    return site;
+  }
   return OpenSite(target, TKind::File);
 }
 
