@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "ExePath.h"
+#include "FormKeys.h"
 #include "MainWin.h"
 #include "NullLayer.h"
 #include "TempDir.h"
@@ -65,20 +66,8 @@ class TWindow : public TAnswers {
     form_->MouseReleased(button, x, y, origin.X + x, origin.Y + y);
   }
   void Key(TKey key) {
-    switch (key) {
-      case TKey::F5:
-        form_->KeyPressed(vcl::VK_F1 + 4, {});
-        return;
-      case TKey::Escape:
-        form_->KeyPressed(vcl::VK_ESCAPE, {});
-        return;
-      case TKey::MenuKey:
-        form_->KeyPressed(vcl::VK_APPS, {});
-        return;
-      case TKey::ShiftF10:
-        form_->KeyPressed(vcl::VK_F10, {.Shift = true});
-        return;
-    }
+    const TFormKey k = FormKey(key);
+    form_->KeyPressed(k.virtualKey, k.modifiers);
   }
 
   TScreen Screen() const {
