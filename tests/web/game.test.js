@@ -86,6 +86,41 @@ test("F5 deals a new game and does not reload the page", async () => {
   await context.close();
 });
 
+test("the arrow keys slide tiles, the keypad's with Num Lock off and on, and the page does not scroll by them", async () => {
+  // A window smaller than the board, which it scrolls to: the arrows would scroll it.
+  const context = await fresh({viewport: {width: 180, height: 150}});
+  const page = await L.openGame(context, server.origin);
+  await page.evaluate(() => {
+    window.__prevented = [];
+    addEventListener("keydown", (e) => {
+      if (!["Shift", "Alt"].includes(e.key)) window.__prevented.push(e.defaultPrevented);
+    });
+  });
+  const scrolled = () => page.evaluate(() => [scrollX, scrollY]);
+  const start = await scrolled();
+  const expectGap = async (gap, what) =>
+    assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gap}), [], what);
+  // Playwright's keypad keys are Num Lock's off ones, their Shift the digits, as Windows makes them.
+  const steps = [
+    ["ArrowRight", [3, 4]], ["ArrowLeft", [4, 4]], ["ArrowDown", [4, 3]], ["ArrowUp", [4, 4]],
+    ["ArrowUp", [4, 4]], ["ArrowLeft", [4, 4]],  // at the edge: nothing
+    ["Numpad6", [3, 4]], ["Numpad4", [4, 4]], ["Numpad2", [4, 3]], ["Numpad8", [4, 4]],
+    ["Shift+Numpad6", [3, 4]], ["Shift+Numpad4", [4, 4]], ["Shift+Numpad2", [4, 3]], ["Shift+Numpad8", [4, 4]],
+  ];
+  for (const [key, gap] of steps) {
+    await page.keyboard.press(key);
+    await expectGap(gap, key);
+  }
+  assert.deepEqual(await scrolled(), start, "the page scrolled");
+  assert.deepEqual(await page.evaluate(() => window.__prevented), steps.map(() => true));
+  // With Alt an arrow is the browser's (Alt+Left goes back a page): the page leaves it alone.
+  await page.keyboard.press("Alt+ArrowRight");
+  await expectGap([4, 4], "Alt+ArrowRight");
+  assert.equal(await page.evaluate(() => window.__prevented.at(-1)), false);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 async function openMenuState(page) {
   return page.evaluate(() => {
     const m = document.querySelector("#menuLayer .z-menu");
