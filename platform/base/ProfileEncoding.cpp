@@ -1,5 +1,7 @@
 #include "ProfileEncoding.h"
 
+#include <utility>
+
 #include "Cp1251.h"
 #include "Utf16.h"
 
@@ -43,6 +45,14 @@ TProfileText DecodeProfile(std::string_view bytes) {
   } else {
     text.Text = bytes;
   }
+  return text;
+}
+
+TProfileText DecodeProfile(std::string&& bytes) {
+  if (std::string_view(bytes).starts_with(kUtf8Mark) || std::string_view(bytes).starts_with(kUtf16LeMark))
+    return DecodeProfile(std::string_view(bytes));
+  TProfileText text;
+  text.Text = std::move(bytes);
   return text;
 }
 

@@ -18,8 +18,10 @@ struct TProfileText {
   TProfileCharset Charset() const { return Mark == None ? TProfileCharset::Cp1251 : TProfileCharset::Utf8; }
 };
 
-// The text of a file's bytes, its mark taken off.
+// The text of a file's bytes, its mark taken off; from bytes that are no longer needed, without a copy
+// where there is no mark.
 TProfileText DecodeProfile(std::string_view bytes);
+TProfileText DecodeProfile(std::string&& bytes);
 // The bytes of a file, with its mark; EncodeProfile(DecodeProfile(b)) == b for every b.
 std::string EncodeProfile(const TProfileText& text);
 

@@ -1,5 +1,7 @@
 #include "ProfileLines.h"
 
+#include <algorithm>
+
 #include "Cp1251.h"
 
 namespace vcl {
@@ -21,27 +23,6 @@ bool SameCp1251Name(std::string_view a, std::string_view b) {
   return true;
 }
 
-// inFile as the file spells it, wanted as the program asks for it (within Windows-1251).
-bool SameName(std::string_view inFile, std::string_view wanted, TProfileCharset charset) {
-  if (charset == TProfileCharset::Cp1251) return SameCp1251Name(inFile, wanted);
-  const auto a = Utf8ToCp1251Exact(inFile);
-  return a && SameCp1251Name(*a, Utf8ToCp1251(wanted));
-}
-
-// One line: its text from Begin to End, without the line end, and where the next line starts.
-struct TLine {
-  std::size_t Begin, End, Next;
-};
-
-// The line that starts at begin; a line ends with LF, CRLF or a lone CR, or with the text.
-TLine LineAt(std::string_view text, std::size_t begin) {
-  std::size_t end = begin;
-  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-  std::size_t next = end;
-  if (end < text.size()) next += text.substr(end, 2) == "\r\n" ? 2 : 1;
-  return {begin, end, next};
-}
-
 // The section name of a header: a line whose trimmed text starts with "[" and holds a "]"; the name
 // lies between the "[" and the last "]", trimmed.
 std::optional<std::string_view> HeaderName(std::string_view content) {
@@ -51,87 +32,140 @@ std::optional<std::string_view> HeaderName(std::string_view content) {
   return Trim(content.substr(1, close - 1));
 }
 
-struct TLocation {
+bool HasLineEnd(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+struct TProfileLines::TLocation {
   bool SectionFound = false;
-  std::size_t InsertAt = 0;  // where a new key line of the section goes
+  std::size_t InsertAfter = 0;  // the line after which a new key line of the section goes
   bool KeyFound = false;
-  TLine KeyLine{};
-  std::string_view KeyName;  // as spelled in the file
-  std::string_view Value;    // trimmed, quotes still on
+  std::size_t KeyLine = 0;
 };
 
-TLocation Locate(std::string_view text, std::string_view section, std::string_view key,
-                 TProfileCharset charset) {
+TProfileLines::TProfileLines(std::string_view text, TProfileCharset charset)
+    : charset_(charset), lines_(Split(text)) {}
+
+// A line ends with LF, CRLF or a lone CR, or with the text. The next LF and the next CR are each looked
+// for once, so a long line, or a text of lone CRs, is scanned in one pass.
+std::vector<TProfileLines::TLine> TProfileLines::Split(std::string_view text) {
+  std::vector<TLine> lines;
+  std::size_t nextLf = 0, nextCr = 0;
+  bool lfDue = true, crDue = true;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (lfDue) nextLf = text.find('\n', pos), lfDue = false;
+    if (crDue) nextCr = text.find('\r', pos), crDue = false;
+    const std::size_t end = std::min({nextLf, nextCr, text.size()});
+    std::size_t next = end;
+    if (end < text.size()) next += text.substr(end, 2) == "\r\n" ? 2 : 1;
+    lines.push_back(Classify(text.substr(pos, end - pos), text.substr(end, next - end)));
+    pos = next;
+    lfDue = nextLf != std::string_view::npos && nextLf < pos;
+    crDue = nextCr != std::string_view::npos && nextCr < pos;
+  }
+  return lines;
+}
+
+TProfileLines::TLine TProfileLines::Classify(std::string_view text, std::string_view end) {
+  TLine line;
+  line.Text = text;
+  line.End = end;
+  const std::string_view content = Trim(text);
+  if (content.empty() || content.starts_with(';')) return line;  // a blank line or a comment
+  if (const auto name = HeaderName(content)) {
+    line.Kind = TLine::Header;
+    line.Name = *name;
+    return line;
+  }
+  const auto eq = content.find('=');
+  if (eq == std::string_view::npos) return line;  // no key
+  line.Kind = TLine::Key;
+  line.Name = Trim(content.substr(0, eq));
+  line.Value = Trim(content.substr(eq + 1));
+  return line;
+}
+
+// inFile as the file spells it, wanted as the program asks for it (within Windows-1251).
+bool TProfileLines::SameName(std::string_view inFile, std::string_view wanted) const {
+  if (charset_ == TProfileCharset::Cp1251) return SameCp1251Name(inFile, wanted);
+  // A character of the code page takes one to three bytes in UTF-8; wanted is already in the code page.
+  if (inFile.size() < wanted.size() || inFile.size() > 3 * wanted.size()) return false;
+  const auto a = Utf8ToCp1251Exact(inFile);
+  return a && SameCp1251Name(*a, wanted);
+}
+
+TProfileLines::TLocation TProfileLines::Locate(std::string_view section, std::string_view key) const {
+  std::string sectionCp1251, keyCp1251;
+  if (charset_ == TProfileCharset::Utf8) {
+    sectionCp1251 = Utf8ToCp1251(section), keyCp1251 = Utf8ToCp1251(key);
+    section = sectionCp1251, key = keyCp1251;
+  }
   TLocation loc;
   bool inSection = false;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const TLine line = LineAt(text, pos);
-    pos = line.Next;
-    const std::string_view content = Trim(text.substr(line.Begin, line.End - line.Begin));
-    if (content.empty() || content.starts_with(';')) continue;  // a blank line or a comment
-    if (const auto name = HeaderName(content)) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const TLine& line = lines_[i];
+    if (line.Kind == TLine::Header) {
       if (inSection) break;  // only the first matching section counts
-      if (SameName(*name, section, charset)) {
+      if (SameName(line.Name, section)) {
         inSection = loc.SectionFound = true;
-        loc.InsertAt = line.Next;
+        loc.InsertAfter = i;
       }
       continue;
     }
     // Lines before the first header, and in other sections, belong to no section that is asked for.
-    if (!inSection) continue;
-    const auto eq = content.find('=');
-    if (eq == std::string_view::npos) continue;  // no key
-    loc.InsertAt = line.Next;
-    const std::string_view name = Trim(content.substr(0, eq));
-    if (SameName(name, key, charset)) {  // the first matching key wins
+    if (!inSection || line.Kind != TLine::Key) continue;
+    loc.InsertAfter = i;
+    if (SameName(line.Name, key)) {  // the first matching key wins
       loc.KeyFound = true;
-      loc.KeyLine = line;
-      loc.KeyName = name;
-      loc.Value = Trim(content.substr(eq + 1));
+      loc.KeyLine = i;
       break;
     }
   }
   return loc;
 }
 
-bool EndsWithLineEnd(std::string_view text) {
-  return !text.empty() && (text.back() == '\n' || text.back() == '\r');
-}
-
-}  // namespace
-
-std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
-                                                 std::string_view key, TProfileCharset charset) {
-  const TLocation loc = Locate(text, section, key, charset);
+std::optional<std::string_view> TProfileLines::Find(std::string_view section, std::string_view key) const {
+  const TLocation loc = Locate(section, key);
   if (!loc.KeyFound) return std::nullopt;
-  std::string_view value = loc.Value;
+  std::string_view value = lines_[loc.KeyLine].Value;
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     value = value.substr(1, value.size() - 2);
   return value;
 }
 
-std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
-                            std::string_view value, TProfileCharset charset) {
-  const TLocation loc = Locate(text, section, key, charset);
-  std::string out;
-  out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
+std::string_view TProfileLines::Keep(std::string bytes) { return kept_.emplace_back(std::move(bytes)); }
+
+void TProfileLines::Set(std::string_view section, std::string_view key, std::string_view value) {
+  const TLocation loc = Locate(section, key);
+  static constexpr std::string_view kCrLf = "\r\n";
   if (loc.KeyFound) {
-    out.append(text.substr(0, loc.KeyLine.Begin));
-    out.append(loc.KeyName).append("=").append(value);
-    out.append(text.substr(loc.KeyLine.End));
+    TLine& line = lines_[loc.KeyLine];
+    line = Classify(Keep(std::string(line.Name).append("=").append(value)), line.End);
   } else if (loc.SectionFound) {
-    out.append(text.substr(0, loc.InsertAt));
-    // The section's last line may be the file's last, without a line end of its own.
-    if (loc.InsertAt == text.size() && !EndsWithLineEnd(text)) out.append("\r\n");
-    out.append(key).append("=").append(value).append("\r\n");
-    out.append(text.substr(loc.InsertAt));
+    // The section's last line may be the text's last, without a line end of its own.
+    if (lines_[loc.InsertAfter].End.empty()) lines_[loc.InsertAfter].End = kCrLf;
+    const std::string_view added = Keep(std::string(key).append("=").append(value));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(loc.InsertAfter) + 1, Classify(added, kCrLf));
   } else {
-    out.append(text);
-    if (!text.empty() && !EndsWithLineEnd(text)) out.append("\r\n");
-    out.append("[").append(section).append("]\r\n");
-    out.append(key).append("=").append(value).append("\r\n");
+    if (!lines_.empty() && lines_.back().End.empty()) lines_.back().End = kCrLf;
+    lines_.push_back(Classify(Keep(std::string("[").append(section).append("]")), kCrLf));
+    lines_.push_back(Classify(Keep(std::string(key).append("=").append(value)), kCrLf));
   }
-  return out;
+  // A line end inside a name or a value makes lines of its own, and may join the line end after it: the
+  // text is split afresh, as the next edit of a file on disk would find it.
+  if (HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value)) {
+    const std::string_view text = Keep(Text());
+    lines_ = Split(text);
+  }
+}
+
+std::string TProfileLines::Text() const {
+  std::size_t size = 0;
+  for (const TLine& line : lines_) size += line.Text.size() + line.End.size();
+  std::string text;
+  text.reserve(size);
+  for (const TLine& line : lines_) text.append(line.Text).append(line.End);
+  return text;
 }
 
 }  // namespace vcl
