@@ -67,7 +67,16 @@ std::string TProfileSnapshot::GetString(const std::string& section, const std::s
 std::string GetPrivateProfileStringA(const std::string& section, const std::string& key,
                                      const std::string& def, std::size_t bufferSize,
                                      const std::string& fileName, TProfileStore& store) {
-  return TProfileSnapshot(fileName, store).GetString(section, key, def, bufferSize);
+  const std::size_t limit = Limit(bufferSize);
+  TFileContents file = store.Read(fileName);
+  if (file.Status == TFileContents::Ok) {
+    const TProfileText text = DecodeProfile(std::move(file.Bytes));
+    const TProfileCharset charset = text.Charset();
+    const auto value =
+        FindProfileValue(text.Text, ToProfileText(section, charset), ToProfileText(key, charset), charset);
+    if (value) return ValueText(*value, charset, limit);
+  }
+  return std::string(Utf8Prefix(def, limit));
 }
 
 bool WritePrivateProfileStringA(const std::string& section, const std::string& key, const std::string& value,

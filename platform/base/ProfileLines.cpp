@@ -34,35 +34,50 @@ std::optional<std::string_view> HeaderName(std::string_view content) {
 
 bool HasLineEnd(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
+// inFile as the file spells it, wanted as the program asks for it, in Windows-1251.
+bool SameName(std::string_view inFile, std::string_view wanted, TProfileCharset charset) {
+  if (charset == TProfileCharset::Cp1251) return SameCp1251Name(inFile, wanted);
+  // A character of the code page takes one to three bytes in UTF-8.
+  if (inFile.size() < wanted.size() || inFile.size() > 3 * wanted.size()) return false;
+  const auto a = Utf8ToCp1251Exact(inFile);
+  return a && SameCp1251Name(*a, wanted);
+}
+
 }  // namespace
 
-struct TProfileLines::TLocation {
-  bool SectionFound = false;
-  std::size_t InsertAfter = 0;  // the line after which a new key line of the section goes
-  bool KeyFound = false;
-  std::size_t KeyLine = 0;
+// The lines of a text one by one. A line ends with LF, CRLF or a lone CR, or with the text. The next LF
+// and the next CR are each looked for once, so a long line, or a text of lone CRs, is scanned in one pass.
+class TProfileLines::TReader {
+ public:
+  explicit TReader(std::string_view text) : text_(text) {}
+
+  bool Next(TLine& line) {
+    if (pos_ >= text_.size()) return false;
+    if (!started_ || nextLf_ < pos_) nextLf_ = text_.find('\n', pos_);
+    if (!started_ || nextCr_ < pos_) nextCr_ = text_.find('\r', pos_);
+    started_ = true;
+    const std::size_t end = std::min({nextLf_, nextCr_, text_.size()});
+    std::size_t next = end;
+    if (end < text_.size()) next += text_.substr(end, 2) == "\r\n" ? 2 : 1;
+    line = Classify(text_.substr(pos_, end - pos_), text_.substr(end, next - end));
+    pos_ = next;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t nextLf_ = 0, nextCr_ = 0;  // at or after pos_ once started_, npos when there is none
+  bool started_ = false;
 };
 
 TProfileLines::TProfileLines(std::string_view text, TProfileCharset charset)
     : charset_(charset), lines_(Split(text)) {}
 
-// A line ends with LF, CRLF or a lone CR, or with the text. The next LF and the next CR are each looked
-// for once, so a long line, or a text of lone CRs, is scanned in one pass.
 std::vector<TProfileLines::TLine> TProfileLines::Split(std::string_view text) {
   std::vector<TLine> lines;
-  std::size_t nextLf = 0, nextCr = 0;
-  bool lfDue = true, crDue = true;
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (lfDue) nextLf = text.find('\n', pos), lfDue = false;
-    if (crDue) nextCr = text.find('\r', pos), crDue = false;
-    const std::size_t end = std::min({nextLf, nextCr, text.size()});
-    std::size_t next = end;
-    if (end < text.size()) next += text.substr(end, 2) == "\r\n" ? 2 : 1;
-    lines.push_back(Classify(text.substr(pos, end - pos), text.substr(end, next - end)));
-    pos = next;
-    lfDue = nextLf != std::string_view::npos && nextLf < pos;
-    crDue = nextCr != std::string_view::npos && nextCr < pos;
-  }
+  TReader reader(text);
+  for (TLine line; reader.Next(line);) lines.push_back(line);
   return lines;
 }
 
@@ -85,28 +100,21 @@ TProfileLines::TLine TProfileLines::Classify(std::string_view text, std::string_
   return line;
 }
 
-// inFile as the file spells it, wanted as the program asks for it (within Windows-1251).
-bool TProfileLines::SameName(std::string_view inFile, std::string_view wanted) const {
-  if (charset_ == TProfileCharset::Cp1251) return SameCp1251Name(inFile, wanted);
-  // A character of the code page takes one to three bytes in UTF-8; wanted is already in the code page.
-  if (inFile.size() < wanted.size() || inFile.size() > 3 * wanted.size()) return false;
-  const auto a = Utf8ToCp1251Exact(inFile);
-  return a && SameCp1251Name(*a, wanted);
-}
-
-TProfileLines::TLocation TProfileLines::Locate(std::string_view section, std::string_view key) const {
+template <class TNext>
+TProfileLines::TLocation TProfileLines::Locate(TNext next, std::string_view section, std::string_view key,
+                                               TProfileCharset charset) {
   std::string sectionCp1251, keyCp1251;
-  if (charset_ == TProfileCharset::Utf8) {
+  if (charset == TProfileCharset::Utf8) {
     sectionCp1251 = Utf8ToCp1251(section), keyCp1251 = Utf8ToCp1251(key);
     section = sectionCp1251, key = keyCp1251;
   }
   TLocation loc;
   bool inSection = false;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const TLine& line = lines_[i];
+  TLine line;
+  for (std::size_t i = 0; next(line); ++i) {
     if (line.Kind == TLine::Header) {
       if (inSection) break;  // only the first matching section counts
-      if (SameName(line.Name, section)) {
+      if (SameName(line.Name, section, charset)) {
         inSection = loc.SectionFound = true;
         loc.InsertAfter = i;
       }
@@ -115,28 +123,56 @@ TProfileLines::TLocation TProfileLines::Locate(std::string_view section, std::st
     // Lines before the first header, and in other sections, belong to no section that is asked for.
     if (!inSection || line.Kind != TLine::Key) continue;
     loc.InsertAfter = i;
-    if (SameName(line.Name, key)) {  // the first matching key wins
+    if (SameName(line.Name, key, charset)) {  // the first matching key wins
       loc.KeyFound = true;
       loc.KeyLine = i;
+      loc.Value = line.Value;
       break;
     }
   }
   return loc;
 }
 
-std::optional<std::string_view> TProfileLines::Find(std::string_view section, std::string_view key) const {
-  const TLocation loc = Locate(section, key);
-  if (!loc.KeyFound) return std::nullopt;
-  std::string_view value = lines_[loc.KeyLine].Value;
+namespace {
+
+std::optional<std::string_view> Unquoted(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     value = value.substr(1, value.size() - 2);
   return value;
 }
 
+}  // namespace
+
+std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
+                                                 std::string_view key, TProfileCharset charset) {
+  TProfileLines::TReader reader(text);
+  const auto loc = TProfileLines::Locate([&](TProfileLines::TLine& line) { return reader.Next(line); },
+                                         section, key, charset);
+  if (!loc.KeyFound) return std::nullopt;
+  return Unquoted(loc.Value);
+}
+
+TProfileLines::TLocation TProfileLines::LocateHere(std::string_view section, std::string_view key) const {
+  std::size_t i = 0;
+  return Locate(
+      [&](TLine& line) {
+        if (i == lines_.size()) return false;
+        line = lines_[i++];
+        return true;
+      },
+      section, key, charset_);
+}
+
+std::optional<std::string_view> TProfileLines::Find(std::string_view section, std::string_view key) const {
+  const TLocation loc = LocateHere(section, key);
+  if (!loc.KeyFound) return std::nullopt;
+  return Unquoted(loc.Value);
+}
+
 std::string_view TProfileLines::Keep(std::string bytes) { return kept_.emplace_back(std::move(bytes)); }
 
 void TProfileLines::Set(std::string_view section, std::string_view key, std::string_view value) {
-  const TLocation loc = Locate(section, key);
+  const TLocation loc = LocateHere(section, key);
   static constexpr std::string_view kCrLf = "\r\n";
   if (loc.KeyFound) {
     TLine& line = lines_[loc.KeyLine];

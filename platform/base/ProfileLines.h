@@ -14,6 +14,12 @@ namespace vcl {
 // with a character that Windows-1251 lacks matches nothing, as every name from the program is in it.
 enum class TProfileCharset { Cp1251, Utf8 };
 
+// The value of key in the first section named section, as TProfileLines::Find gives it, from one pass over
+// the text that ends at the key: for a single lookup.
+std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
+                                                 std::string_view key,
+                                                 TProfileCharset charset = TProfileCharset::Cp1251);
+
 // A profile text split into its lines once, for any number of lookups and edits, each of which walks the
 // lines and not the bytes. The text is not copied: it must outlive the object.
 class TProfileLines {
@@ -36,6 +42,9 @@ class TProfileLines {
   std::string Text() const;
 
  private:
+  friend std::optional<std::string_view> FindProfileValue(std::string_view, std::string_view,
+                                                          std::string_view, TProfileCharset);
+
   struct TLine {
     enum TKind : unsigned char { Other, Header, Key };
     std::string_view Text;   // without its line end
@@ -44,12 +53,22 @@ class TProfileLines {
     std::string_view Name;   // the section's or the key's, trimmed, as spelled in the file
     std::string_view Value;  // a key's, trimmed, quotes still on
   };
-  struct TLocation;
+  struct TLocation {
+    bool SectionFound = false;
+    std::size_t InsertAfter = 0;  // the line after which a new key line of the section goes
+    bool KeyFound = false;
+    std::size_t KeyLine = 0;
+    std::string_view Value;  // the key line's
+  };
+  class TReader;
 
   static std::vector<TLine> Split(std::string_view text);
   static TLine Classify(std::string_view text, std::string_view end);
-  TLocation Locate(std::string_view section, std::string_view key) const;
-  bool SameName(std::string_view inFile, std::string_view wanted) const;
+  // Where section and key are among the lines that next(line) gives one by one, false after the last.
+  template <class TNext>
+  static TLocation Locate(TNext next, std::string_view section, std::string_view key,
+                          TProfileCharset charset);
+  TLocation LocateHere(std::string_view section, std::string_view key) const;
   // Keeps bytes for edited and new lines (a deque: its strings never move).
   std::string_view Keep(std::string bytes);
 
