@@ -21,16 +21,20 @@ std::size_t Limit(std::size_t bufferSize) { return bufferSize == 0 ? 0 : bufferS
 
 // A file's text with the writes made, one after the other.
 using TWrites = std::vector<std::tuple<std::string, std::string, std::string>>;
+std::string EditedText(std::string_view text, TProfileCharset charset, const TWrites& writes) {
+  TProfileLines lines(text, charset);
+  for (const auto& [section, key, value] : writes)
+    lines.Set(ToProfileText(section, charset), ToProfileText(key, charset), ToProfileText(value, charset));
+  return lines.Text();
+}
+
 std::string Edited(const TFileContents& old, const TWrites& writes) {
+  // Without a mark the text is the bytes themselves, edited where they lie.
+  if (ProfileMark(old.Bytes) == TProfileText::None)
+    return EditedText(old.Bytes, TProfileCharset::Cp1251, writes);
   TProfileText text = DecodeProfile(std::string_view(old.Bytes));
-  const TProfileCharset charset = text.Charset();
-  {
-    TProfileLines lines(text.Text, charset);
-    for (const auto& [section, key, value] : writes)
-      lines.Set(ToProfileText(section, charset), ToProfileText(key, charset), ToProfileText(value, charset));
-    text.Text = lines.Text();
-  }
-  return EncodeProfile(text);
+  text.Text = EditedText(text.Text, text.Charset(), writes);
+  return EncodeProfile(std::move(text));
 }
 
 }  // namespace

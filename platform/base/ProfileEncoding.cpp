@@ -48,9 +48,14 @@ TProfileText DecodeProfile(std::string_view bytes) {
   return text;
 }
 
+TProfileText::TMark ProfileMark(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) return TProfileText::Utf8;
+  if (bytes.starts_with(kUtf16LeMark)) return TProfileText::Utf16Le;
+  return TProfileText::None;
+}
+
 TProfileText DecodeProfile(std::string&& bytes) {
-  if (std::string_view(bytes).starts_with(kUtf8Mark) || std::string_view(bytes).starts_with(kUtf16LeMark))
-    return DecodeProfile(std::string_view(bytes));
+  if (ProfileMark(bytes) != TProfileText::None) return DecodeProfile(std::string_view(bytes));
   TProfileText text;
   text.Text = std::move(bytes);
   return text;
@@ -66,6 +71,11 @@ std::string EncodeProfile(const TProfileText& text) {
       break;
   }
   return text.Text;
+}
+
+std::string EncodeProfile(TProfileText&& text) {
+  if (text.Mark == TProfileText::None) return std::move(text.Text);
+  return EncodeProfile(static_cast<const TProfileText&>(text));
 }
 
 std::string ToProfileText(std::string_view utf8, TProfileCharset charset) {
