@@ -82,10 +82,10 @@ void Compare(const char* what, const char* aName, const char* bName, double budg
     if (round < 0) continue;
     as.push_back(ta), bs.push_back(tb), ratios.push_back(ta / tb);
   }
-  std::printf("| %s | %s %.2f ms | %s %.2f ms | %.2f (%.2f-%.2f) | %s%.0fx |\n", what, aName,
-              Median(as) * 1e3, bName, Median(bs) * 1e3, Median(ratios),
-              *std::min_element(ratios.begin(), ratios.end()),
-              *std::max_element(ratios.begin(), ratios.end()), budget > 0 ? "<= " : "", budget);
+  const std::string limit = budget > 0 ? "<= " + std::to_string(static_cast<int>(budget)) + "x" : "";
+  std::printf("| %s | %s %.2f ms | %s %.2f ms | %.2f (%.2f-%.2f) | %s |\n", what, aName, Median(as) * 1e3,
+              bName, Median(bs) * 1e3, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()), limit.c_str());
 }
 
 // Foreign sections of about size bytes, our two sections among them.
