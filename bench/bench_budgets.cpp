@@ -128,13 +128,19 @@ int main(int argc, char** argv) {
             [&] { (void)ReadFile(path); });
   }
 
-  // One line of 100 MB: a foreign key whose value fills it, between our sections.
-  const std::string line =
-      "[Font]\r\nSize=8\r\n[Other]\r\nKey=" + std::string(100'000'000, 'v') + "\r\n[Form]\r\nBkColor=5\r\n";
-  WriteFile(path, line, false);
-  Compare(
-      "start, one line of 100 MB", "LoadSettings", "one read", 2, std::min(rounds, 7), [] {},
-      [&] { settings::LoadSettings(file, look.font, look.bk, look.block); }, [&] { (void)ReadFile(path); });
+  // One line of 100 MB between our sections, of each kind the format knows: a foreign key's value, a line
+  // with no "=", a "[" with no "]", and a key's name in a file marked UTF-8, which names are matched in.
+  const std::string fill(100'000'000, 'v');
+  for (const auto& [kind, big] : {std::pair<const char*, std::string>{"a value", "Key=" + fill},
+                                  {"no =", fill},
+                                  {"[ and no ]", "[" + fill},
+                                  {"a UTF-8 file's key name", fill + "=1"}}) {
+    const std::string mark = kind[0] == 'a' && kind[2] == 'U' ? "\xEF\xBB\xBF" : "";
+    WriteFile(path, mark + "[Font]\r\nSize=8\r\n" + big + "\r\n[Form]\r\nBkColor=5\r\n", false);
+    Compare((std::string("start, one line of 100 MB: ") + kind).c_str(), "LoadSettings", "one read", 2,
+            std::min(rounds, 7), [] {}, [&] { settings::LoadSettings(file, look.font, look.bk, look.block); },
+            [&] { (void)ReadFile(path); });
+  }
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -40,7 +40,9 @@ std::string Edited(const TFileContents& old, const TWrites& writes) {
 }  // namespace
 
 struct TProfileSnapshot::TParsed {
-  TProfileText Text;
+  std::string Bytes;    // the file's
+  std::string Decoded;  // the text of a file in UTF-16
+  TProfileCharset Charset = TProfileCharset::Cp1251;
   std::optional<TProfileLines> Lines;  // none when the file is missing or cannot be read
 };
 
@@ -55,13 +57,19 @@ std::string TProfileSnapshot::GetString(const std::string& section, const std::s
     parsed_ = std::make_unique<TParsed>();
     TFileContents file = store_.Read(fileName_);
     if (file.Status == TFileContents::Ok) {
-      parsed_->Text = DecodeProfile(std::move(file.Bytes));
-      parsed_->Lines.emplace(parsed_->Text.Text, parsed_->Text.Charset());
+      TParsed& parsed = *parsed_;
+      parsed.Bytes = std::move(file.Bytes);
+      parsed.Charset =
+          ProfileMark(parsed.Bytes) == TProfileText::None ? TProfileCharset::Cp1251 : TProfileCharset::Utf8;
+      // Only UTF-16 is decoded; other text is read where it lies.
+      auto text = ProfileBytesAsText(parsed.Bytes);
+      if (!text) text = parsed.Decoded = DecodeProfile(std::string_view(parsed.Bytes)).Text;
+      parsed.Lines.emplace(*text, parsed.Charset);
     }
   }
   const std::size_t limit = Limit(bufferSize);
   if (parsed_->Lines) {
-    const TProfileCharset charset = parsed_->Text.Charset();
+    const TProfileCharset charset = parsed_->Charset;
     const auto value = parsed_->Lines->Find(ToProfileText(section, charset), ToProfileText(key, charset));
     if (value) return ValueText(*value, charset, limit);
   }
@@ -72,12 +80,16 @@ std::string GetPrivateProfileStringA(const std::string& section, const std::stri
                                      const std::string& def, std::size_t bufferSize,
                                      const std::string& fileName, TProfileStore& store) {
   const std::size_t limit = Limit(bufferSize);
-  TFileContents file = store.Read(fileName);
+  const TFileContents file = store.Read(fileName);
   if (file.Status == TFileContents::Ok) {
-    const TProfileText text = DecodeProfile(std::move(file.Bytes));
-    const TProfileCharset charset = text.Charset();
+    const TProfileCharset charset =
+        ProfileMark(file.Bytes) == TProfileText::None ? TProfileCharset::Cp1251 : TProfileCharset::Utf8;
+    // Only UTF-16 is decoded; other text is read where it lies.
+    std::string decoded;
+    auto text = ProfileBytesAsText(file.Bytes);
+    if (!text) text = decoded = DecodeProfile(std::string_view(file.Bytes)).Text;
     const auto value =
-        FindProfileValue(text.Text, ToProfileText(section, charset), ToProfileText(key, charset), charset);
+        FindProfileValue(*text, ToProfileText(section, charset), ToProfileText(key, charset), charset);
     if (value) return ValueText(*value, charset, limit);
   }
   return std::string(Utf8Prefix(def, limit));

@@ -54,6 +54,18 @@ TProfileText::TMark ProfileMark(std::string_view bytes) {
   return TProfileText::None;
 }
 
+std::optional<std::string_view> ProfileBytesAsText(std::string_view bytes) {
+  switch (ProfileMark(bytes)) {
+    case TProfileText::None:
+      return bytes;
+    case TProfileText::Utf8:
+      return bytes.substr(kUtf8Mark.size());
+    case TProfileText::Utf16Le:
+      break;
+  }
+  return std::nullopt;
+}
+
 TProfileText DecodeProfile(std::string&& bytes) {
   if (ProfileMark(bytes) != TProfileText::None) return DecodeProfile(std::string_view(bytes));
   TProfileText text;

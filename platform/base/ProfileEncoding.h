@@ -2,6 +2,7 @@
 // byte-order mark, as a text editor may save it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ struct TProfileText {
 
 // The byte-order mark that bytes start with, or None.
 TProfileText::TMark ProfileMark(std::string_view bytes);
+// The text of a file's bytes where it is the bytes themselves (no mark, or UTF-8's): the bytes after the
+// mark; nullopt for a file in UTF-16.
+std::optional<std::string_view> ProfileBytesAsText(std::string_view bytes);
 // The text of a file's bytes, its mark taken off; from bytes that are no longer needed, without a copy
 // where there is no mark.
 TProfileText DecodeProfile(std::string_view bytes);
