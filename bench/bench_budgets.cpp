@@ -113,10 +113,10 @@ int main(int argc, char** argv) {
       "| What | A (median) | B (median) | A / B (median, min-max) | Budget |\n|---|---|---|---|---|\n");
 
   for (const auto& [name, bytes] :
-       {std::pair<const char*, std::string>{"1 MB of foreign lines", ForeignFile(1 << 20, 80)},
+       {std::pair<const char*, std::string>{"1 MB of foreign lines", ForeignFile(std::size_t{1} << 20, 80)},
         {"50 MB, 50,000 foreign keys", ForeignFile(50'000'000, 1000)}}) {
     const std::string text = bytes;
-    const bool big = text.size() > (1 << 20) * 2;
+    const bool big = text.size() > (std::size_t{2} << 20);
     Compare((std::string("close, ") + name).c_str(), "SaveSettings", "atomic rewrite", big ? 0 : 3,
             big ? std::min(rounds, 5) : rounds, [&] { WriteFile(path, text, false); },
             [&] { settings::SaveSettings(file, look.font, ++look.bk, look.block); },
@@ -130,14 +130,20 @@ int main(int argc, char** argv) {
 
   // One line of 100 MB between our sections, of each kind the format knows: a foreign key's value, a line
   // with no "=", a "[" with no "]", and a key's name in a file marked UTF-8, which names are matched in.
-  const std::string fill(100'000'000, 'v');
-  for (const auto& [kind, big] : {std::pair<const char*, std::string>{"a value", "Key=" + fill},
-                                  {"no =", fill},
-                                  {"[ and no ]", "[" + fill},
-                                  {"a UTF-8 file's key name", fill + "=1"}}) {
-    const std::string mark = kind[0] == 'a' && kind[2] == 'U' ? "\xEF\xBB\xBF" : "";
-    WriteFile(path, mark + "[Font]\r\nSize=8\r\n" + big + "\r\n[Form]\r\nBkColor=5\r\n", false);
-    Compare((std::string("start, one line of 100 MB: ") + kind).c_str(), "LoadSettings", "one read", 2,
+  struct TLineKind {
+    const char* name;
+    const char* mark;
+    const char* before;
+    const char* after;
+  };
+  for (const TLineKind& kind : {TLineKind{"a value", "", "Key=", ""}, TLineKind{"no =", "", "", ""},
+                                TLineKind{"[ and no ]", "", "[", ""},
+                                TLineKind{"a UTF-8 file's key name", "\xEF\xBB\xBF", "", "=1"}}) {
+    std::string text = std::string(kind.mark) + "[Font]\r\nSize=8\r\n" + kind.before;
+    text.resize(text.size() + 100'000'000, 'v');
+    text.append(kind.after).append("\r\n[Form]\r\nBkColor=5\r\n");
+    WriteFile(path, text, false);
+    Compare((std::string("start, one line of 100 MB: ") + kind.name).c_str(), "LoadSettings", "one read", 2,
             std::min(rounds, 7), [] {}, [&] { settings::LoadSettings(file, look.font, look.bk, look.block); },
             [&] { (void)ReadFile(path); });
   }
