@@ -19,29 +19,34 @@ std::string ValueText(std::string_view value, TProfileCharset charset, std::size
 
 std::size_t Limit(std::size_t bufferSize) { return bufferSize == 0 ? 0 : bufferSize - 1; }
 
-// A file's text with the writes made, one after the other.
-using TWrites = std::vector<std::tuple<std::string, std::string, std::string>>;
-std::string EditedText(std::string_view text, TProfileCharset charset, const TWrites& writes) {
-  TProfileLines lines(text, charset);
-  for (const auto& [section, key, value] : writes)
-    lines.Set(ToProfileText(section, charset), ToProfileText(key, charset), ToProfileText(value, charset));
-  return lines.Text();
+// The text of a file's bytes, and how it spells characters. Only UTF-16 is decoded, into decoded; other
+// text is read where it lies.
+std::string_view TextOf(std::string_view bytes, TProfileText& decoded, TProfileCharset& charset) {
+  charset = ProfileMark(bytes) == TProfileText::None ? TProfileCharset::Cp1251 : TProfileCharset::Utf8;
+  if (const auto text = ProfileBytesAsText(bytes)) return *text;
+  decoded = DecodeProfile(bytes);
+  return decoded.Text;
 }
 
+// A file's bytes with the writes made, one after the other.
+using TWrites = std::vector<std::tuple<std::string, std::string, std::string>>;
 std::string Edited(const TFileContents& old, const TWrites& writes) {
-  // Without a mark the text is the bytes themselves, edited where they lie.
-  if (ProfileMark(old.Bytes) == TProfileText::None)
-    return EditedText(old.Bytes, TProfileCharset::Cp1251, writes);
-  TProfileText text = DecodeProfile(std::string_view(old.Bytes));
-  text.Text = EditedText(text.Text, text.Charset(), writes);
+  TProfileText text;
+  TProfileCharset charset{};
+  const std::string_view oldText = TextOf(old.Bytes, text, charset);
+  TProfileLines lines(oldText, charset);
+  for (const auto& [section, key, value] : writes)
+    lines.Set(ToProfileText(section, charset), ToProfileText(key, charset), ToProfileText(value, charset));
+  text.Mark = ProfileMark(old.Bytes);  // a UTF-16 file's odd last byte is in text already
+  text.Text = lines.Text();
   return EncodeProfile(std::move(text));
 }
 
 }  // namespace
 
 struct TProfileSnapshot::TParsed {
-  std::string Bytes;    // the file's
-  std::string Decoded;  // the text of a file in UTF-16
+  std::string Bytes;     // the file's
+  TProfileText Decoded;  // a file in UTF-16
   TProfileCharset Charset = TProfileCharset::Cp1251;
   std::optional<TProfileLines> Lines;  // none when the file is missing or cannot be read
 };
@@ -59,12 +64,8 @@ std::string TProfileSnapshot::GetString(const std::string& section, const std::s
     if (file.Status == TFileContents::Ok) {
       TParsed& parsed = *parsed_;
       parsed.Bytes = std::move(file.Bytes);
-      parsed.Charset =
-          ProfileMark(parsed.Bytes) == TProfileText::None ? TProfileCharset::Cp1251 : TProfileCharset::Utf8;
-      // Only UTF-16 is decoded; other text is read where it lies.
-      auto text = ProfileBytesAsText(parsed.Bytes);
-      if (!text) text = parsed.Decoded = DecodeProfile(std::string_view(parsed.Bytes)).Text;
-      parsed.Lines.emplace(*text, parsed.Charset);
+      const std::string_view text = TextOf(parsed.Bytes, parsed.Decoded, parsed.Charset);
+      parsed.Lines.emplace(text, parsed.Charset);
     }
   }
   const std::size_t limit = Limit(bufferSize);
@@ -82,14 +83,11 @@ std::string GetPrivateProfileStringA(const std::string& section, const std::stri
   const std::size_t limit = Limit(bufferSize);
   const TFileContents file = store.Read(fileName);
   if (file.Status == TFileContents::Ok) {
-    const TProfileCharset charset =
-        ProfileMark(file.Bytes) == TProfileText::None ? TProfileCharset::Cp1251 : TProfileCharset::Utf8;
-    // Only UTF-16 is decoded; other text is read where it lies.
-    std::string decoded;
-    auto text = ProfileBytesAsText(file.Bytes);
-    if (!text) text = decoded = DecodeProfile(std::string_view(file.Bytes)).Text;
+    TProfileText decoded;
+    TProfileCharset charset{};
+    const std::string_view text = TextOf(file.Bytes, decoded, charset);
     const auto value =
-        FindProfileValue(*text, ToProfileText(section, charset), ToProfileText(key, charset), charset);
+        FindProfileValue(text, ToProfileText(section, charset), ToProfileText(key, charset), charset);
     if (value) return ValueText(*value, charset, limit);
   }
   return std::string(Utf8Prefix(def, limit));
