@@ -265,8 +265,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckUntouchedLines(beforeText.Text, afterText.Text, spelled(section), spelled(key), spelled(value));
 
   vcl::TIniFile ini(path, store);
-  CheckNumbers(ini, u(section), u(key));
-  CheckNumbers(ini, u(otherSection), u(otherKey));
+  {
+    // From one read of the file: that such reads are the reads one by one is CheckBatches' to show.
+    const vcl::TIniFile::TReadBatch batch(ini);
+    CheckNumbers(ini, u(section), u(key));
+    CheckNumbers(ini, u(otherSection), u(otherKey));
+  }
   try {
     ini.WriteInteger(u(section), u(key), number);
     Check(ini.ReadInteger(u(section), u(key), number ^ 1) == number, "an integer did not read back");
