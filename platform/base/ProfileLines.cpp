@@ -1,6 +1,7 @@
 #include "ProfileLines.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Cp1251.h"
 
@@ -71,14 +72,24 @@ class TProfileLines::TReader {
   bool started_ = false;
 };
 
-TProfileLines::TProfileLines(std::string_view text, TProfileCharset charset)
-    : charset_(charset), lines_(Split(text)) {}
+TProfileLines::TProfileLines(std::string_view text, TProfileCharset charset) : charset_(charset) {
+  Split(text);
+}
 
-std::vector<TProfileLines::TLine> TProfileLines::Split(std::string_view text) {
-  std::vector<TLine> lines;
+void TProfileLines::Split(std::string_view text) {
+  lines_.clear();
   TReader reader(text);
-  for (TLine line; reader.Next(line);) lines.push_back(line);
-  return lines;
+  bool inSections = false;
+  std::size_t gap = 0;  // where the bytes before the table's next line start
+  for (TLine line; reader.Next(line);) {
+    inSections = inSections || line.Kind == TLine::Header;
+    if (!inSections || line.Kind == TLine::Other) continue;
+    const auto begin = static_cast<std::size_t>(line.Text.data() - text.data());
+    line.Gap = text.substr(gap, begin - gap);
+    gap = begin + line.Text.size() + line.End.size();
+    lines_.push_back(line);
+  }
+  tail_ = text.substr(gap);
 }
 
 TProfileLines::TLine TProfileLines::Classify(std::string_view text, std::string_view end) {
@@ -176,32 +187,40 @@ void TProfileLines::Set(std::string_view section, std::string_view key, std::str
   static constexpr std::string_view kCrLf = "\r\n";
   if (loc.KeyFound) {
     TLine& line = lines_[loc.KeyLine];
+    const std::string_view gap = line.Gap;
     line = Classify(Keep(std::string(line.Name).append("=").append(value)), line.End);
+    line.Gap = gap;
   } else if (loc.SectionFound) {
     // The section's last line may be the text's last, without a line end of its own.
     if (lines_[loc.InsertAfter].End.empty()) lines_[loc.InsertAfter].End = kCrLf;
     const std::string_view added = Keep(std::string(key).append("=").append(value));
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(loc.InsertAfter) + 1, Classify(added, kCrLf));
   } else {
-    if (!lines_.empty() && lines_.back().End.empty()) lines_.back().End = kCrLf;
-    lines_.push_back(Classify(Keep(std::string("[").append(section).append("]")), kCrLf));
+    // The new section goes at the very end, after a line end of its own where the text's last line has none.
+    if (!tail_.empty()) {
+      if (tail_.back() != '\n' && tail_.back() != '\r') tail_ = Keep(std::string(tail_).append(kCrLf));
+    } else if (!lines_.empty() && lines_.back().End.empty()) {
+      lines_.back().End = kCrLf;
+    }
+    TLine header = Classify(Keep(std::string("[").append(section).append("]")), kCrLf);
+    header.Gap = std::exchange(tail_, {});
+    lines_.push_back(header);
     lines_.push_back(Classify(Keep(std::string(key).append("=").append(value)), kCrLf));
   }
   // A line end inside a name or a value makes lines of its own, and may join the line end after it: the
   // text is split afresh, as the next edit of a file on disk would find it.
   if (HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value)) {
-    const std::string_view text = Keep(Text());
-    lines_ = Split(text);
+    Split(Keep(Text()));
   }
 }
 
 std::string TProfileLines::Text() const {
-  std::size_t size = 0;
-  for (const TLine& line : lines_) size += line.Text.size() + line.End.size();
+  std::size_t size = tail_.size();
+  for (const TLine& line : lines_) size += line.Gap.size() + line.Text.size() + line.End.size();
   std::string text;
   text.reserve(size);
-  for (const TLine& line : lines_) text.append(line.Text).append(line.End);
-  return text;
+  for (const TLine& line : lines_) text.append(line.Gap).append(line.Text).append(line.End);
+  return text.append(tail_);
 }
 
 }  // namespace vcl

@@ -45,8 +45,12 @@ class TProfileLines {
   friend std::optional<std::string_view> FindProfileValue(std::string_view, std::string_view,
                                                           std::string_view, TProfileCharset);
 
+  // A line that lookups and edits need: a header, or a key line after the first header. The lines between
+  // two of them (blank lines, comments, lines with no "=", keys that belong to no section) are kept as
+  // the bytes they are, so that a text of many such lines costs no table.
   struct TLine {
     enum TKind : unsigned char { Other, Header, Key };
+    std::string_view Gap;    // the bytes before it, since the table's line before it
     std::string_view Text;   // without its line end
     std::string_view End;    // "\r\n", "\n", "\r", or "" for a last line without one
     TKind Kind = Other;      // a blank line, a comment and a line with no "=" are Other
@@ -62,7 +66,7 @@ class TProfileLines {
   };
   class TReader;
 
-  static std::vector<TLine> Split(std::string_view text);
+  void Split(std::string_view text);
   static TLine Classify(std::string_view text, std::string_view end);
   // Where section and key are among the lines that next(line) gives one by one, false after the last.
   template <class TNext>
@@ -74,6 +78,7 @@ class TProfileLines {
 
   TProfileCharset charset_;
   std::vector<TLine> lines_;
+  std::string_view tail_;  // the bytes after the table's last line
   std::deque<std::string> kept_;
 };
 
