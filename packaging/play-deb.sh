@@ -58,18 +58,11 @@ start_game() {
 }
 # Closes the game as its close button does and waits for it to end; an error box (the save
 # failed) fails at once instead of waiting out the limit.
-ended_or_error_box() {
-  ! kill -0 "$CLOSING" 2>/dev/null || [ "$(xdotool search --onlyvisible --pid "$CLOSING" 2>/dev/null | wc -l)" -ge 2 ]
-}
 close_game() {
   wmctrl -i -c "$WIN"
-  CLOSING=$APP_PID APP_PID=
   wait_for "the game to close" ended_or_error_box
-  if kill -0 "$CLOSING" 2>/dev/null; then
-    APP_PID=$CLOSING
-    fail "$1: the close could not save (the error box is up): $(cat "$WORK/app.log")"
-  fi
-  wait "$CLOSING" || true
+  kill -0 "$APP_PID" 2>/dev/null && fail "$1: the close could not save (the error box is up): $(cat "$WORK/app.log")"
+  wait_exit
 }
 gap() { pixel 175 175; }
 # Every Zormi.ini in the players' homes and the scratch folder (the changes to /usr and /etc aside).

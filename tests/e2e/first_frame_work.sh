@@ -24,7 +24,13 @@ px=$((X + 60)) py=$((Y + 60))
 xdotool mousemove "$px" "$py" click 3
 wait_for "the SVG library to load for the menu's icons" svg_loaded
 # The menu's background alone is one colour; its icon makes more.
-wait_for "the first item's icon" test "$(menu_left)" -ge 3
+menu_icon_drawn() {
+  local colours
+  colours=$(menu_left)
+  SEEN="$colours colours left of the first item"
+  [ "$colours" -ge 3 ]
+}
+wait_for "the first item's icon" menu_icon_drawn
 xdotool key Escape
 xdotool keyup Escape
 

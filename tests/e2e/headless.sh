@@ -5,11 +5,20 @@
 # stops the rest; a second Ctrl+C, or a close that hangs on an error box, stops everything.
 source "$(dirname "$0")/lib.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
-RUNNER=
-# A failed check must not leave a runner behind: a second SIGTERM makes it stop what it started at once.
+RUNNER= OUT=/dev/null
+# A failed check must not leave a runner behind: a second SIGTERM makes it stop what it started at
+# once. The second goes once the runner has taken the first (it says so), or has ended of it.
 stop_runner() {
-  [ -n "$RUNNER" ] && kill -TERM "$RUNNER" 2>/dev/null && sleep 0.2 && kill -TERM "$RUNNER" 2>/dev/null
-  [ -n "$RUNNER" ] && wait "$RUNNER" 2>/dev/null
+  if [ -n "$RUNNER" ] && kill -TERM "$RUNNER" 2>/dev/null; then
+    local looks
+    for ((looks = 0; looks < E2E_WAIT * 10; looks++)); do
+      grep -q '^Closing the game' "$OUT" && break
+      kill -0 "$RUNNER" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -TERM "$RUNNER" 2>/dev/null
+    wait "$RUNNER" 2>/dev/null
+  fi
   cleanup
 }
 trap stop_runner EXIT

@@ -239,12 +239,35 @@ is_active() {
 }
 
 # Waits until the program shows N windows (the board and an error box or a dialog make two).
-wait_windows() { wait_for "$1 windows of the program" has_windows "$1"; }
+wait_windows() { wait_for "${WHAT:+$WHAT: }$1 visible windows of the program's" has_windows "$1"; }
 has_windows() {
   local count
   count=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
   SEEN="$count visible windows of the program's"
   [ "$count" -eq "$1" ]
+}
+
+# Sets DIALOG to the program's visible window other than the board that is not a menu (a menu is an
+# override-redirect window): a dialog or a box. Menus closing as a dialog opens are passed over.
+dialog_window() {
+  local w
+  DIALOG=
+  for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -vx "$WIN"); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: no' && DIALOG=$w && return 0
+  done
+  SEEN="no window but the board and menus"
+  return 1
+}
+# Gives window $1 the keyboard focus and waits until it has it.
+focus_window() {
+  xdotool windowfocus "$1" 2>/dev/null || true
+  wait_for "window $1 to have the keyboard focus" has_focus "$1"
+}
+has_focus() {
+  local now
+  now=$(xdotool getwindowfocus 2>/dev/null) || true
+  SEEN="the focus is on ${now:-no window}"
+  [ "$now" = "$1" ]
 }
 
 # Chooses the settings submenu's item N (1: font, 2: gap colour, 3: tile colour, 4: the default look)
@@ -289,11 +312,24 @@ client_origin() {
   Y=$(xwininfo -id "$WIN" | sed -n 's/^ *Absolute upper-left Y: *//p')
 }
 
-# Waits for the program to end.
+# Waits for the program to end, and for the window manager to let go of its window (WIN).
 wait_exit() {
   wait_for "the program to end" program_ended
   wait "$APP_PID" 2>/dev/null || true  # not this shell's child when found by its name
   APP_PID=
+  wait_released "${WIN:-}"
+}
+# Waits until the window manager has let go of window $1 of a program that has ended. Until then it
+# still acts on the window's id, and the X server gives a program that starts meanwhile the ids of
+# the one that left: the next program's window would take the late clean-up meant for the old one.
+# The manager takes the window off its list last, after the rest of its clean-up.
+wait_released() {
+  [ -n "${WM_PID:-}" ] && [ -n "$1" ] || return 0
+  wait_for "the window manager to let go of window $1" window_released "$1"
+}
+window_released() {
+  SEEN=$(xprop -root _NET_CLIENT_LIST 2>&1)
+  ! grep -qw "$(printf '0x%x' "$1")" <<<"$SEEN"
 }
 
 # unused_uid START [DIR]: the first uid from START with no account, no process and, when DIR is
@@ -307,6 +343,8 @@ unused_uid() {
   echo "$uid"
 }
 program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+# True once the program has ended or shows the error box (a save that failed holds the window open).
+ended_or_error_box() { program_ended || has_windows 2; }
 describe_program_ended() {
   echo "the program still runs, with $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) visible windows"
 }

@@ -20,7 +20,7 @@ WHAT="the menu to close on Esc" wait_same "$before" area_sum "$((px + 2))" "$((p
 kill -0 "$APP_PID" 2>/dev/null || fail "Esc in the open menu ended the program"
 
 board=$(shot_sum)
-xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
+activate "$WIN"
 xdotool key F5
 WHAT="F5 to deal a new game" wait_change "$board" shot_sum
 
