@@ -38,8 +38,11 @@ zormi_start_xvfb() {
   local dir=$1 _
   Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
   ZORMI_XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
-  [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; return 1; }
+  # Ready once it has written its display number; a server that cannot start ends.
+  until [ -s "$dir/display" ]; do
+    kill -0 "$ZORMI_XVFB_PID" 2>/dev/null || { echo "Xvfb did not start" >&2; return 1; }
+    sleep 0.05
+  done
   DISPLAY=":$(head -1 "$dir/display")"
   export DISPLAY DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent XDG_RUNTIME_DIR=$dir/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
