@@ -203,9 +203,11 @@ describe_window_mapped() {
   wins=$(xdotool search --pid "$APP_PID" 2>/dev/null) || true
   [ -n "$wins" ] || { echo "no window of the program's (none with its _NET_WM_PID)"; return; }
   for w in $wins; do
-    printf 'window %s: %s, %s; ' "$w" "$(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *Map State: *//p')" \
-      "$(xprop -id "$w" WM_STATE 2>/dev/null | sed -n 's/^ *window state: */WM_STATE /p;/not found/s/.*/no WM_STATE/p')"
+    printf 'window %s: %s, %s, desktop %s; ' "$w" "$(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *Map State: *//p')" \
+      "$(xprop -id "$w" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: */WM_STATE /p;/not found/s/.*/no WM_STATE/p')" \
+      "$(xprop -id "$w" _NET_WM_DESKTOP 2>/dev/null | sed 's/.* = //;s/.*not found.*/none/')"
   done
+  echo "the current desktop $(xprop -root _NET_CURRENT_DESKTOP 2>/dev/null | sed 's/.* = //;s/.*not found.*/none/')"
 }
 # A window not painted yet shows one colour (or the root's two); the board has more. Done when
 # two reads in a row agree and the program has used no processor time between them: a paint cut
