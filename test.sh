@@ -38,6 +38,7 @@ source scripts/deps.sh
 mapfile -t packages < <(for part in "${parts[@]}"; do zormi_part_packages "$part"; done | sort -u)
 zormi_install_missing "${packages[@]}" || exit 1
 jobs=${ZORMI_JOBS:-$(nproc)}
+export ZORMI_JOBS=$jobs # for the builds that tests make (the Debian package's)
 
 # Everything the tools put in the temporary directory (Wine's server folders, lintian's databases,
 # the tests' own) goes into one of this run's, removed at the end. Like /tmp, anyone may use it:
