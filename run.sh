@@ -13,7 +13,7 @@ if [ "$mode" = --web ]; then
   scripts/build-web.sh
   port=${ZORMI_WEB_PORT:-8000}
   echo "Zormi in the browser: open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+  exec python3 scripts/serve-web.py "$port" build-web/site
 fi
 
 zormi_install_missing "${ZORMI_BUILD_PACKAGES[@]}"

@@ -20,6 +20,14 @@ bool TBoard::IsSolved() const {
   return true;
 }
 
+std::pair<TCellIndex, TCellIndex> TBoard::Gap() const {
+  for (TCellIndex col = 1; col <= kBoardSize; ++col)
+    for (TCellIndex row = 1; row <= kBoardSize; ++row)
+      if (At(col, row) == 0) return {col, row};
+  assert(false && "a board always has its gap");
+  return {kBoardSize, kBoardSize};
+}
+
 void TBoard::ShiftTile(TCellIndex destCol, TCellIndex destRow, TCellIndex srcCol, TCellIndex srcRow) {
   assert(At(destCol, destRow) == 0);
   assert((destCol == srcCol && (destRow == srcRow + 1 || destRow + 1 == srcRow)) ||

@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <utility>
 
 namespace core {
 
@@ -39,6 +40,8 @@ class TBoard {
   // Moves the tile at src into dest, then has src and dest drawn in that order.
   // Needs dest to be the gap and src its neighbour in the same row or column.
   void ShiftTile(TCellIndex destCol, TCellIndex destRow, TCellIndex srcCol, TCellIndex srcRow);
+  // Where the gap is, searched column by column.
+  std::pair<TCellIndex, TCellIndex> Gap() const;
   // The player's move: slides every tile between (col, row) and the gap one cell towards the gap,
   // the row searched first, then the column; nothing happens when the gap is in neither.
   // Needs (col, row) to hold a tile.

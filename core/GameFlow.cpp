@@ -17,7 +17,32 @@ void TGameFlow::MouseUp(vcl::TMouseButton button, int x, int y) {
   if (button != vcl::mbLeft || PressedCol == 0) return;
   if (!InCell(PressedCol, PressedRow, x, y)) return;
   if (board_.At(PressedCol, PressedRow) == 0) return;
-  board_.SlideTiles(PressedCol, PressedRow);
+  Play(PressedCol, PressedRow);
+}
+
+void TGameFlow::KeyMove(TDirection direction) {
+  const auto [gapCol, gapRow] = board_.Gap();
+  int col = gapCol, row = gapRow;
+  switch (direction) {
+    case TDirection::Left:
+      ++col;
+      break;
+    case TDirection::Up:
+      ++row;
+      break;
+    case TDirection::Right:
+      --col;
+      break;
+    case TDirection::Down:
+      --row;
+      break;
+  }
+  if (col < 1 || col > kBoardSize || row < 1 || row > kBoardSize) return;
+  Play(static_cast<TCellIndex>(col), static_cast<TCellIndex>(row));
+}
+
+void TGameFlow::Play(TCellIndex col, TCellIndex row) {
+  board_.SlideTiles(col, row);
   if (GameOver) return;
   GameOver = board_.IsSolved();
   if (!GameOver) return;

@@ -1,6 +1,7 @@
 // From mouse presses and releases to moves, new games and the end-of-game question.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Board.h"
@@ -21,6 +22,9 @@ class TGameHost : public TCellPainter {
   ~TGameHost() = default;
 };
 
+// Where an arrow key points.
+enum class TDirection : std::uint8_t { Left, Up, Right, Down };
+
 inline const std::string PlayAgainText = "Хотите сыграть ещё раз?";
 inline const std::string GameOverCaption = "Игра окончена...";
 
@@ -35,6 +39,10 @@ class TGameFlow {
   void MouseDown(vcl::TMouseButton button, int x, int y);
   // A left release inside the recorded tile plays it, then tests for the solved order.
   void MouseUp(vcl::TMouseButton button, int x, int y);
+  // The tile on the far side of the gap from where the arrow points slides into the gap (Left moves
+  // the tile right of the gap leftwards), exactly as a click on it would; at the board's edge nothing
+  // happens.
+  void KeyMove(TDirection direction);
   // Discards any game in progress and deals a new one.
   void NewGame();
 
@@ -43,6 +51,9 @@ class TGameFlow {
   bool GameOver = true;  // no solved test while true
 
  private:
+  // The move of the tile at (col, row), then the solved test while a game runs.
+  void Play(TCellIndex col, TCellIndex row);
+
   TBoard& board_;
   TGameHost& host_;
   TCoinSource& coin_;

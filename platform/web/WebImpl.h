@@ -1,4 +1,4 @@
-// The browser layer's side of the shared components. The page's own script (page.js, the global
+// The browser layer's side of the shared components. The page's own script (page/*.js, the global
 // Zormi, linked into zormi.js) owns the DOM: the canvases, the menu, the boxes and dialogs, the storage and
 // the sound; this layer calls it through EM_JS functions and the page calls back through the zormi_* exports
 // (Form.cpp).

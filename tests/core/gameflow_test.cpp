@@ -186,5 +186,57 @@ TEST(GameFlow, DoubleClickIsTwoClicks) {
   EXPECT_EQ(f.board.At(2, 4), 0);
 }
 
+struct TKeyCase {
+  const char* name;
+  friend void PrintTo(const TKeyCase& c, std::ostream* os) { *os << c.name; }
+  TDirection key;
+  const char* rows;   // the board after the key
+  const char* cells;  // the cells drawn, in order
+};
+
+class Key : public ::testing::TestWithParam<TKeyCase> {};
+
+// From 1 2 3 4/5 0 7 8/9 6 11 12/13 10 14 15, where every arrow has a tile to move.
+TEST_P(Key, SlidesTheTileOnTheFarSideOfTheGapIntoIt) {
+  const TKeyCase& c = GetParam();
+  Fixture f;
+  f.board.SlideTiles(2, 4);
+  f.board.SlideTiles(2, 2);
+  f.rec.calls.clear();
+  f.flow.KeyMove(c.key);
+  EXPECT_EQ(Rows(f.board), c.rows);
+  std::string cells;
+  for (const auto& cell : f.rec.Cells()) cells += (cells.empty() ? "" : " ") + cell;
+  EXPECT_EQ(cells, c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameFlow, Key,
+    ::testing::Values(TKeyCase{"Left", TDirection::Left, "1 2 3 4/5 7 0 8/9 6 11 12/13 10 14 15", "3,2 2,2"},
+                      TKeyCase{"Up", TDirection::Up, "1 2 3 4/5 6 7 8/9 0 11 12/13 10 14 15", "2,3 2,2"},
+                      TKeyCase{"Right", TDirection::Right, "1 2 3 4/0 5 7 8/9 6 11 12/13 10 14 15",
+                               "1,2 2,2"},
+                      TKeyCase{"Down", TDirection::Down, "1 0 3 4/5 2 7 8/9 6 11 12/13 10 14 15", "2,1 2,2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameFlow, AKeyAtTheEdgeMovesNothingAndAsksNothing) {
+  Fixture f;
+  f.flow.GameOver = false;  // a game whose board happens to be solved
+  f.flow.KeyMove(TDirection::Left);
+  f.flow.KeyMove(TDirection::Up);
+  EXPECT_TRUE(f.rec.calls.empty());
+  EXPECT_FALSE(f.flow.GameOver);
+}
+
+TEST(GameFlow, AKeyMoveThatSolvesEndsTheGameAsAClickDoes) {
+  Fixture f;
+  OneMoveFromSolved(f);
+  f.rec.answerYes = false;
+  f.flow.KeyMove(TDirection::Left);  // 15, right of the gap at (3, 4), slides left
+  EXPECT_EQ(f.rec.calls, (std::vector<std::string>{"cell 4,4", "cell 3,4", "beep",
+                                                   "ask Хотите сыграть ещё раз? | Игра окончена..."}));
+  EXPECT_TRUE(f.flow.GameOver);
+}
+
 }  // namespace
 }  // namespace core::testing

@@ -274,6 +274,51 @@ test("on a small screen the dialogs scroll, so that their buttons can be reached
   await context.close();
 });
 
+test("in a small or zoomed window every cell of the board can be scrolled to and clicked", async () => {
+  // A 360 x 300 window at 200 % and at 400 %: 180 x 150 and 90 x 75 CSS pixels.
+  for (const [width, height, scale] of [[180, 150, 2], [90, 75, 4]]) {
+    const context = await fresh({viewport: {width, height}, deviceScaleFactor: scale});
+    const page = await L.openGame(context, server.origin);
+    const where = `${width} x ${height}`;
+    const unreachable = await page.evaluate(() => {
+      const canvas = document.querySelector("#board canvas");
+      const bad = [];
+      for (let col = 1; col <= 4; ++col) {
+        for (let row = 1; row <= 4; ++row) {
+          // The cell's corners in the document, scrolled into the window one after the other.
+          for (const [dx, dy] of [[1, 1], [48, 48]]) {
+            scrollTo(0, 0);
+            const board = canvas.getBoundingClientRect();
+            const x = board.left + (col - 1) * 50 + dx, y = board.top + (row - 1) * 50 + dy;
+            scrollTo(x - innerWidth / 2, y - innerHeight / 2);
+            const hit = document.elementFromPoint(x - scrollX, y - scrollY);
+            if (hit !== canvas) bad.push(`${col},${row} at +${dx},+${dy}`);
+          }
+        }
+      }
+      return bad;
+    });
+    assert.deepEqual(unreachable, [], `cells out of reach at ${where}`);
+    // Cells (1, 4) and (1, 1) lie where an overflowing board was cut off: clicked, their tiles slide.
+    for (const [col, row] of [[1, 4], [1, 1]]) {
+      const centre = await page.evaluate(([c, r]) => {
+        const canvas = document.querySelector("#board canvas");
+        scrollTo(0, 0);
+        const board = canvas.getBoundingClientRect();
+        const x = board.left + (c - 1) * 50 + 25, y = board.top + (r - 1) * 50 + 25;
+        scrollTo(x - innerWidth / 2, y - innerHeight / 2);
+        return [x - scrollX, y - scrollY];
+      }, [col, row]);
+      const drawn = await page.evaluate(() => window.__texts.length);
+      await page.mouse.click(centre[0], centre[1]);
+      await page.waitForFunction((n) => window.__texts.length > n, drawn, {timeout: 5000});
+    }
+    const texts = await page.evaluate(() => window.__texts.slice(15).map(([t]) => t));
+    assert.deepEqual(texts, ["15", "14", "13", "9", "5", "1"], `the moves at ${where}`);
+    await context.close();
+  }
+});
+
 // Plays the dealt game back to the solved board: each shuffle step drew one number into the cell
 // that was the gap, so undoing the steps is clicking those cells in the reverse order.
 async function playBack(page, drawnBefore) {
@@ -364,6 +409,67 @@ test("the look is kept across a reload and across closing the page", async () =>
   page = await L.openGame(context, server.origin);
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {face: [0, 0, 255], light: WHITE,
     gapColor: [255, 0, 0]}), [], "after the tab was closed");
+  await context.close();
+});
+
+test("the program starts whichever comes first, the end of the page's parsing or the program's readiness", async () => {
+  // The script runs while the page is still being parsed (the rest of the page comes late), and the
+  // program is ready only after the parsing has ended (its module comes later still).
+  const http = require("node:http");
+  const delay = (ms) => new Promise((r) => setTimeout(r, ms));
+  const slow = http.createServer(async (req, res) => {
+    const upstream = await fetch(server.origin + req.url);
+    const body = Buffer.from(await upstream.arrayBuffer());
+    res.writeHead(upstream.status, {"content-type": upstream.headers.get("content-type") || "text/plain"});
+    if (req.url.endsWith("/zormi.wasm")) await delay(2500);
+    if (req.url === "/" || req.url.endsWith("/index.html")) {
+      const cut = body.indexOf("<body>");
+      res.write(body.subarray(0, cut));
+      await delay(1000);
+      res.end(body.subarray(cut));
+    } else {
+      res.end(body);
+    }
+  });
+  await new Promise((r) => slow.listen(0, "127.0.0.1", r));
+  const context = await fresh({serviceWorkers: "block"});
+  await context.addInitScript(() => {
+    document.addEventListener("readystatechange", () => {
+      if (document.readyState === "interactive") window.__parsedBeforeReady = !document.querySelector("#board canvas");
+    });
+  });
+  const page = await context.newPage();
+  try {
+    await page.goto(`http://127.0.0.1:${slow.address().port}/index.html`, {waitUntil: "commit"});
+    await L.waitForBoard(page, 20000);
+    assert.equal(await page.evaluate(() => window.__parsedBeforeReady), true, "the page was parsed first");
+  } finally {
+    await context.close();
+    slow.closeAllConnections();
+    await new Promise((r) => slow.close(r));
+  }
+});
+
+test("on a slow machine, no reload and no «Начать снова» leaves the page without its board", async () => {
+  // The start must not hang on the order of the page's end of parsing and the program's readiness,
+  // which a slow processor turns either way.
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", {rate: 6});
+  const started = () => L.waitForBoard(page, 15000).then(() => true, () => false);
+  const blank = {reload: 0, restart: 0};
+  for (let i = 0; i < 50; ++i) {
+    await page.reload({waitUntil: "commit"});
+    if (!(await started())) ++blank.reload;
+  }
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.press("Escape");
+    await page.locator("#restart").waitFor({state: "visible"});
+    await page.click("#restart");
+    if (!(await started())) ++blank.restart;
+  }
+  assert.deepEqual(blank, {reload: 0, restart: 0}, "starts that never showed the board");
   await context.close();
 });
 
@@ -474,5 +580,120 @@ test("the page asks nothing of any origin but its own, and its policy forbids ev
   }));
   assert.deepEqual(refused, ["connect-src", "script-src"]);
   assert.equal(await page.evaluate(() => window.__evaluated), undefined);
+  await context.close();
+});
+
+test("served as ./run.sh --web serves it, the page cannot be framed by another site and no file is sniffed", async () => {
+  const response = await fetch(server.origin + "/");
+  assert.match(response.headers.get("content-security-policy") || "", /frame-ancestors 'none'/);
+  assert.equal(response.headers.get("x-content-type-options"), "nosniff");
+  assert.equal((await fetch(server.origin + "/zormi.wasm")).headers.get("content-type"), "application/wasm");
+  // Another origin (the same server by another name) puts the page in a frame: the frame stays empty.
+  const context = await fresh();
+  const page = await context.newPage();
+  const framer = server.origin.replace("127.0.0.1", "localhost");
+  await page.goto(framer + "/index.html");
+  await page.setContent(`<iframe src="${server.origin}/" width="300" height="300"></iframe>`);
+  await page.waitForTimeout(0);
+  const frame = page.frames().find((f) => f !== page.mainFrame());
+  await frame.waitForLoadState().catch(() => {});
+  const framed = await frame.evaluate(() => !!document.querySelector("#board")).catch(() => false);
+  assert.equal(framed, false, "the page showed inside another origin's frame");
+  await context.close();
+});
+
+test("a player who prefers dark pages gets the page, the menu, the boxes and the dialogs dark, the board unchanged", async () => {
+  const context = await fresh({colorScheme: "dark"});
+  const page = await L.openGame(context, server.origin);
+  assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "the board");
+  // The mean of the background's red, green and blue, from the computed style.
+  const darkness = (selector) => page.evaluate((s) => {
+    const rgb = getComputedStyle(document.querySelector(s)).backgroundColor.match(/\d+/g).slice(0, 3).map(Number);
+    return (rgb[0] + rgb[1] + rgb[2]) / 3;
+  }, selector);
+  assert.ok(await darkness("body") < 64, "the page");
+  await L.clickCell(page, 2, 2, "right");
+  assert.ok(await darkness("#menuLayer .z-menu") < 64, "the menu");
+  await page.keyboard.press("Escape");
+  for (const [item, dialog] of [["N9", "#fontDialog"], ["N8", "#colorDialog"]]) {
+    await L.runMenu(page, "N1", item);
+    assert.ok(await darkness(`${dialog}`) < 64, dialog);
+    await page.click(`${dialog} [name="cancel"]`);
+  }
+  await context.close();
+});
+
+// What lies outside the window or over another part, among the boxes of the given elements; slack
+// is how far one may lie over another (a submenu lies 2 px over its parent, as on the desktop).
+function misfits(page, selectors, slack = 0.5) {
+  return page.evaluate(([list, slack]) => {
+    const bad = [];
+    const boxes = [];
+    for (const s of list) {
+      for (const node of document.querySelectorAll(s)) {
+        const r = node.getBoundingClientRect();
+        const name = `${s}#${boxes.length}`;
+        if (r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5)
+          bad.push(`${name} outside the window: ${Math.round(r.left)},${Math.round(r.top)}-${Math.round(r.right)},${Math.round(r.bottom)}`);
+        for (const [other, o] of boxes) {
+          const x = Math.min(r.right, o.right) - Math.max(r.left, o.left);
+          const y = Math.min(r.bottom, o.bottom) - Math.max(r.top, o.top);
+          if (x > slack && y > slack) bad.push(`${name} over ${other} by ${Math.round(x)} x ${Math.round(y)}`);
+        }
+        boxes.push([name, r]);
+      }
+    }
+    // A list whose longest entry is wider than the list, a label wider than its place.
+    const ctx = document.createElement("canvas").getContext("2d");
+    for (const select of document.querySelectorAll(".z-box select")) {
+      ctx.font = getComputedStyle(select).font;
+      const widest = Math.max(...[...select.options].map((o) => ctx.measureText(o.text).width));
+      const padding = (n) => {
+        const cs = getComputedStyle(n);
+        return parseFloat(cs.paddingLeft) + parseFloat(cs.paddingRight);
+      };
+      const room = select.clientWidth - padding(select) - padding(select.options[0]);
+      if (select.size > 1 && widest > room) bad.push(`${select.name}: an entry ${Math.round(widest)} px in ${room} px`);
+    }
+    for (const label of document.querySelectorAll(".z-box label")) {
+      if (label.scrollWidth > label.clientWidth + 1 || label.getClientRects().length > 1) bad.push(`label ${label.textContent.trim()} cut or wrapped`);
+    }
+    return bad;
+  }, [selectors, slack]);
+}
+
+test("every menu, submenu and dialog fits inside the window from a phone up, with nothing over anything else", async () => {
+  for (const [width, height] of [[320, 480], [360, 640], [1280, 800]]) {
+    const context = await fresh({viewport: {width, height}});
+    const page = await L.openGame(context, server.origin);
+    const at = `at ${width} x ${height}`;
+    for (const col of [1, 4]) {
+      await L.clickCell(page, col, 1, "right");
+      await page.locator('#menuLayer [data-name="N1"]').click();
+      await page.locator('#menuLayer [data-name="N9"]').waitFor();
+      assert.deepEqual(await misfits(page, ["#menuLayer .z-menu"], 3), [], `the menus opened over column ${col} ${at}`);
+      await page.keyboard.press("Escape");
+      await page.keyboard.press("Escape");
+    }
+    for (const [item, dialog, parts] of [["N9", "#fontDialog", [".z-font > *", ".z-buttons"]],
+      ["N8", "#colorDialog", [".z-grid > *", ".z-buttons"]]]) {
+      await L.runMenu(page, "N1", item);
+      const found = await misfits(page, [dialog, ...parts.map((p) => `${dialog} ${p}`)]);
+      // The dialog holds its parts: they are measured against each other, not against it.
+      const own = found.filter((f) => !new RegExp(`^${dialog}#0 over|over ${dialog}#0 by`).test(f));
+      assert.deepEqual(own, [], `${dialog} ${at}`);
+      await page.click(`${dialog} [name="cancel"]`);
+    }
+    await context.close();
+  }
+});
+
+test("an open menu stays inside a window that shrinks", async () => {
+  const context = await fresh({viewport: {width: 400, height: 400}});
+  const page = await L.openGame(context, server.origin);
+  await L.clickCell(page, 4, 2, "right");
+  await page.setViewportSize({width: 300, height: 260});
+  await page.waitForFunction(() => document.querySelector("#menuLayer .z-menu").getBoundingClientRect().right <= innerWidth);
+  assert.deepEqual(await misfits(page, ["#menuLayer .z-menu"]), []);
   await context.close();
 });

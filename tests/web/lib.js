@@ -30,12 +30,12 @@ function freePort() {
   });
 }
 
-// Python's http.server on the site, as ./run.sh --web serves it.
+// The site served as ./run.sh --web serves it (scripts/serve-web.py).
 async function startServer(directory = SITE) {
   if (directory === SITE && !fs.existsSync(path.join(SITE, "index.html")))
     throw new Error(`no site at ${SITE}: build build-web first`);
   const port = await freePort();
-  const child = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", directory],
+  const child = spawn("python3", [path.join(__dirname, "../../scripts/serve-web.py"), String(port), directory],
     {stdio: "ignore"});
   const origin = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 100; ++i) {
@@ -87,11 +87,12 @@ async function openGame(context, origin) {
   return page;
 }
 
-async function waitForBoard(page) {
+// Waits until the board is drawn: timeout in ms (the driver's default when not given).
+async function waitForBoard(page, timeout = undefined) {
   await page.waitForFunction(() => {
     const c = document.querySelector("#board canvas");
     return c && !c.hidden && window.__texts !== undefined ? window.__texts.length >= 15 : c && !c.hidden;
-  });
+  }, null, timeout === undefined ? {} : {timeout});
 }
 
 // The canvas's backing store: {width, height, ratio, at(x, y) -> [r, g, b] in logical pixels' device pixels}.
