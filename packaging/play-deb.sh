@@ -105,7 +105,7 @@ expect_eq "$(gap)" "192,192,192" "the gap after «По умолчанию»"
 close_game "a second user's close"
 copy2=$HOME_DIR/.config/zormi/Zormi.ini
 grep -q '^BkColor=-2147483633' "$copy2" || fail "the changed look is not in the user's copy: $(cat "$copy2")"
-grep -q '^Shipped=by the administrator' "$copy2" || fail "the copy did not start from the administrator's file"
+grep -q '^Shipped=by the administrator' "$copy2" || fail "the copy did not start from the administrator's file: $(cat "$copy2")"
 expect_eq "$(settings_files)" "$(printf '%s\n' "$copy" "$copy2" | sort)" "settings files after the change"
 unchanged "the change of look"
 
@@ -122,7 +122,7 @@ close_game "root's close"
 copy0=/root/.config/zormi/Zormi.ini
 [ -f "$copy0" ] || fail "root has no copy at $copy0: $(settings_files)"
 expect_eq "$(ini_keys "$copy0")" "9" "keys in root's copy"
-grep -q '^Shipped=by the administrator' "$copy0" || fail "root's copy did not start from the administrator's file"
+grep -q '^Shipped=by the administrator' "$copy0" || fail "root's copy did not start from the administrator's file: $(cat "$copy0")"
 expect_eq "$(stat -c '%a %u' "$copy0")" "600 0" "root's copy's mode and owner"
 unchanged "root's play"
 

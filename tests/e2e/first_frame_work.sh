@@ -12,7 +12,8 @@ translations_loaded() { grep -q 'qtbase_ru\.qm' "/proc/$APP_PID/maps"; }
 svg_loaded && fail "the SVG library is loaded before the menu first opens"
 translations_loaded && fail "Qt's translations are loaded before the first dialog"
 # The window has its icon all the same.
-xprop -id "$WIN" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 16, 16,' || fail "the window has no 16-pixel icon"
+xprop -id "$WIN" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 16, 16,' ||
+  fail "expected the window's icon to start with 16 x 16 pixels, but it is «$(xprop -id "$WIN" -notype 32c _NET_WM_ICON | cut -c1-60)»"
 
 client_origin
 # The first item's icon, left of «Новая игра» in the menu opened at the pointer.

@@ -53,7 +53,7 @@ while [ "$actions" -lt 4000 ]; do
     actions=$((actions + 1))
   done
   xdotool "${cmd[@]}" || fail "xdotool failed"
-  kill -0 "$APP_PID" 2>/dev/null || fail "the program died after $actions actions"
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program died after $actions actions$(exit_status "$APP_PID"), printing «$(tail -c 800 "$WORK/app.log")»"
 
   # The menu, once the program has caught up: open it, see it, close it on the bare desktop (a
   # click that lands on the open menu could choose an item, Exit among them).
