@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -14,6 +16,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The build runs this where the login may have no runtime directory (root, a container), and Qt
+  // would say so on every icon; it needs none of its own here, so it gets a private one (0700),
+  // removed when the icon is written.
+  std::optional<QTemporaryDir> runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    runtime.emplace();
+    if (runtime->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+  }
   QGuiApplication app(argc, argv);
   QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
   const int size = QString::fromLatin1(argv[2]).toInt();

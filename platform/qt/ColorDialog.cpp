@@ -17,8 +17,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
+#include "DialogModel.h"
 #include "ModalDialog.h"
 #include "QtGraphics.h"
 #include "QtImpl.h"
@@ -32,17 +34,7 @@ QString QtText(const char* text) { return QCoreApplication::translate("QColorDia
 
 TColor ToTColor(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
 
-constexpr int kBasicColumns = 8, kBasicRows = 6;
-
-// Seven hues and a grey column, from light tints at the top to dark shades at the bottom.
-QColor BasicColor(int row, int column) {
-  static constexpr int kGreys[kBasicRows] = {255, 192, 160, 128, 64, 0};
-  static constexpr int kHues[kBasicColumns - 1] = {0, 30, 60, 120, 180, 240, 300};
-  static constexpr int kSat[kBasicRows] = {64, 128, 255, 255, 255, 255};
-  static constexpr int kVal[kBasicRows] = {255, 255, 255, 192, 128, 64};
-  if (column == kBasicColumns - 1) return QColor(kGreys[row], kGreys[row], kGreys[row]);
-  return QColor::fromHsv(kHues[column], kSat[row], kVal[row]);
-}
+namespace model = dialog_model;
 
 // A clickable colour box; checked marks the selected custom box.
 class TSwatch : public QAbstractButton {
@@ -160,12 +152,34 @@ class TValueBar : public QWidget {
   int hue_ = 0, sat_ = 0, val_ = 0;
 };
 
-QSpinBox* SpinBox(const char* name, int max) {
-  auto* box = new QSpinBox;
-  box->setObjectName(name);
-  box->setRange(0, max);
-  return box;
-}
+// A number field from 0 to its maximum that takes any number of up to three digits as typed, so that
+// one out of range (300 in Red) can stand in the field while it is typed; leaving the field or Enter
+// brings it within the range, which it then shows (255).
+class TNumberField : public QSpinBox {
+ public:
+  // The value that the text typed stands for, at each change the user makes.
+  std::function<void(int value)> OnTyped;
+
+  TNumberField(const char* name, int max) {
+    setObjectName(name);
+    setRange(0, max);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+      if (const auto value = model::ColorFieldValue(text.toStdString(), maximum()); value && OnTyped)
+        OnTyped(*value);
+    });
+  }
+
+ protected:
+  QValidator::State validate(QString& text, int& pos) const override {
+    const QValidator::State state = QSpinBox::validate(text, pos);
+    if (state != QValidator::Invalid || text.size() > model::kComponentDigits) return state;
+    return model::ColorFieldValue(text.toStdString(), maximum()) ? QValidator::Intermediate : state;
+  }
+  void fixup(QString& text) const override {
+    if (const auto value = model::ColorFieldValue(text.toStdString(), maximum()))
+      text = QString::number(*value);
+  }
+};
 
 }  // namespace
 
@@ -175,9 +189,10 @@ struct TColorDialog::TImpl {
   THueSatField* field = nullptr;
   TValueBar* valueBar = nullptr;
   QLabel* current = nullptr;
-  QSpinBox *hue = nullptr, *sat = nullptr, *val = nullptr, *red = nullptr, *green = nullptr, *blue = nullptr;
+  TNumberField *hue = nullptr, *sat = nullptr, *val = nullptr, *red = nullptr, *green = nullptr,
+               *blue = nullptr;
+  QSpinBox* typing = nullptr;  // the field whose text the user is typing, which Show leaves alone
   QLineEdit* html = nullptr;
-  QPushButton* ok = nullptr;
   TCustomColors pending;  // what OK hands back
   QColor color;
   int hsvHue = 0, hsvSat = 0, hsvVal = 0;  // kept apart so that grey and black keep their hue
@@ -204,10 +219,11 @@ void TColorDialog::TImpl::Build() {
   auto* basicGrid = new QGridLayout;
   basicGrid->setSpacing(0);
   TSwatch* firstBasic = nullptr;
-  for (int row = 0; row < kBasicRows; ++row)
-    for (int column = 0; column < kBasicColumns; ++column) {
-      auto* swatch = new TSwatch(BasicColor(row, column));
-      swatch->setObjectName(QString("basic%1").arg(row * kBasicColumns + column));
+  for (int row = 0; row < model::kBasicRows; ++row)
+    for (int column = 0; column < model::kBasicColumns; ++column) {
+      const int index = row * model::kBasicColumns + column;
+      auto* swatch = new TSwatch(ToQColor(model::kBasicColors[static_cast<std::size_t>(index)]));
+      swatch->setObjectName(QString("basic%1").arg(index));
       QObject::connect(swatch, &QAbstractButton::clicked, dialog,
                        [this, swatch] { SetRgb(swatch->Color()); });
       basicGrid->addWidget(swatch, row, column);
@@ -223,7 +239,7 @@ void TColorDialog::TImpl::Build() {
       SelectCustom(i);
       SetRgb(custom[static_cast<std::size_t>(i)]->Color());
     });
-    customGrid->addWidget(swatch, i / kBasicColumns, i % kBasicColumns);
+    customGrid->addWidget(swatch, i / model::kBasicColumns, i % model::kBasicColumns);
     custom.push_back(swatch);
   }
   auto* basicLabel = new QLabel(QtText("&Basic colors"));
@@ -249,12 +265,12 @@ void TColorDialog::TImpl::Build() {
   current->setAutoFillBackground(true);
   current->setFrameShape(QFrame::Box);
 
-  hue = SpinBox("hue", 359);
-  sat = SpinBox("sat", 255);
-  val = SpinBox("val", 255);
-  red = SpinBox("red", 255);
-  green = SpinBox("green", 255);
-  blue = SpinBox("blue", 255);
+  hue = new TNumberField("hue", 359);
+  sat = new TNumberField("sat", 255);
+  val = new TNumberField("val", 255);
+  red = new TNumberField("red", model::kComponentMax);
+  green = new TNumberField("green", model::kComponentMax);
+  blue = new TNumberField("blue", model::kComponentMax);
   html = new QLineEdit;
   html->setObjectName("html");
   html->setInputMask("\\#HHHHHH");
@@ -271,14 +287,28 @@ void TColorDialog::TImpl::Build() {
     numbers->addWidget(label, cell.row, cell.column, Qt::AlignRight);
     numbers->addWidget(cell.edit, cell.row, cell.column + 1);
   }
-  for (QSpinBox* box : {hue, sat, val})
+  for (TNumberField* box : {hue, sat, val}) {
     QObject::connect(box, &QSpinBox::valueChanged, dialog, [this] {
       if (!updating) SetHsv(hue->value(), sat->value(), val->value());
     });
-  for (QSpinBox* box : {red, green, blue})
+    box->OnTyped = [this, box](int value) {
+      typing = box;
+      SetHsv(box == hue ? value : hue->value(), box == sat ? value : sat->value(),
+             box == val ? value : val->value());
+      typing = nullptr;
+    };
+  }
+  for (TNumberField* box : {red, green, blue}) {
     QObject::connect(box, &QSpinBox::valueChanged, dialog, [this] {
       if (!updating) SetRgb(QColor(red->value(), green->value(), blue->value()));
     });
+    box->OnTyped = [this, box](int value) {
+      typing = box;
+      SetRgb(QColor(box == red ? value : red->value(), box == green ? value : green->value(),
+                    box == blue ? value : blue->value()));
+      typing = nullptr;
+    };
+  }
   QObject::connect(html, &QLineEdit::textEdited, dialog, [this](const QString& text) {
     if (text.size() == 7 && QColor::isValidColorName(text)) SetRgb(QColor::fromString(text));
   });
@@ -295,8 +325,7 @@ void TColorDialog::TImpl::Build() {
   editor->addWidget(add, 2, 0, 1, 3);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  ok = buttons->button(QDialogButtonBox::Ok);
-  ok->setObjectName("ok");
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -307,6 +336,7 @@ void TColorDialog::TImpl::Build() {
   auto* all = new QVBoxLayout(dialog);
   all->addLayout(top);
   all->addWidget(buttons);
+  dialog->findChild<QPushButton*>(model::KeyButton(model::TDialogKey::Enter))->setDefault(true);
 }
 
 void TColorDialog::TImpl::Load(TColor start, const TCustomColors& colors) {
@@ -315,8 +345,8 @@ void TColorDialog::TImpl::Load(TColor start, const TCustomColors& colors) {
     custom[i]->SetColor(colors[i] ? ToQColor(*colors[i]) : QColor(Qt::white));
   SelectCustom(0);
   SetRgb(ToQColor(start));
-  // Enter answers OK at every opening, whichever button closed the last one.
-  ok->setFocus(Qt::OtherFocusReason);
+  // Whichever button closed the last one.
+  dialog->findChild<QWidget*>(model::kColorFocus)->setFocus(Qt::OtherFocusReason);
 }
 
 void TColorDialog::TImpl::SetHsv(int h, int s, int v) {
@@ -339,12 +369,10 @@ void TColorDialog::TImpl::SetRgb(QColor c) {
 
 void TColorDialog::TImpl::Show() {
   updating = true;
-  hue->setValue(hsvHue);
-  sat->setValue(hsvSat);
-  val->setValue(hsvVal);
-  red->setValue(color.red());
-  green->setValue(color.green());
-  blue->setValue(color.blue());
+  for (auto [box, value] :
+       {std::pair{hue, hsvHue}, std::pair{sat, hsvSat}, std::pair{val, hsvVal}, std::pair{red, color.red()},
+        std::pair{green, color.green()}, std::pair{blue, color.blue()}})
+    if (box != typing) box->setValue(value);
   if (!html->hasFocus()) html->setText(color.name());
   updating = false;
   field->SetMarker(hsvHue, hsvSat);

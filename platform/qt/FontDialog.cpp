@@ -15,8 +15,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <array>
+#include <optional>
 
+#include "DialogModel.h"
 #include "ModalDialog.h"
 #include "QtGraphics.h"
 #include "QtImpl.h"
@@ -26,53 +27,7 @@ namespace vcl {
 
 namespace {
 
-struct TNamedColor {
-  const char* name;
-  TColor color;
-};
-constexpr std::array<TNamedColor, 16> kColors{{
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Black"), RGBColor(0, 0, 0)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Maroon"), RGBColor(128, 0, 0)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Green"), RGBColor(0, 128, 0)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Olive"), RGBColor(128, 128, 0)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Navy"), RGBColor(0, 0, 128)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Purple"), RGBColor(128, 0, 128)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Teal"), RGBColor(0, 128, 128)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Gray"), RGBColor(128, 128, 128)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Silver"), RGBColor(192, 192, 192)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Red"), RGBColor(255, 0, 0)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Lime"), RGBColor(0, 255, 0)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Yellow"), RGBColor(255, 255, 0)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Blue"), RGBColor(0, 0, 255)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Fuchsia"), RGBColor(255, 0, 255)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Aqua"), RGBColor(0, 255, 255)},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "White"), RGBColor(255, 255, 255)},
-}};
-
-struct TNamedCharset {
-  const char* name;
-  int charset;
-};
-constexpr std::array<TNamedCharset, 16> kScripts{{
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Western"), 0},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Central European"), 238},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Cyrillic"), 204},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Greek"), 161},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Turkish"), 162},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Hebrew"), 177},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Arabic"), 178},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Baltic"), 186},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Vietnamese"), 163},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Thai"), 222},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Japanese"), 128},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Hangul"), 129},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "CHINESE_GB2312"), 134},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "CHINESE_BIG5"), 136},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "Symbol"), 2},
-    {QT_TRANSLATE_NOOP("ZormiFontDialog", "OEM/DOS"), 255},
-}};
-
-constexpr std::array<int, 16> kSizes{8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+namespace model = dialog_model;
 
 QString QtText(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
 
@@ -145,7 +100,7 @@ void TFontDialog::TImpl::Build() {
   size->setObjectName("size");
   sizes = new QListWidget;
   sizes->setObjectName("sizes");
-  for (int points : kSizes) sizes->addItem(QString::number(points));
+  for (int points : model::kFontSizes) sizes->addItem(QString::number(points));
 
   auto* familyLabel = new QLabel(QtText("QFontDialog", "&Font"));
   familyLabel->setBuddy(family);
@@ -160,7 +115,7 @@ void TFontDialog::TImpl::Build() {
   strikeout->setObjectName("strikeout");
   color = new QComboBox;
   color->setObjectName("color");
-  for (const auto& c : kColors) color->addItem(Swatch(c.color), OurText(c.name), c.color);
+  for (const auto& c : model::kFontColors) color->addItem(Swatch(c.Color), OurText(c.Name), c.Color);
   auto* colorLabel = new QLabel(OurText(QT_TRANSLATE_NOOP("ZormiFontDialog", "&Color:")));
   colorLabel->setBuddy(color);
   auto* effects = new QGroupBox(QtText("QFontDialog", "Effects"));
@@ -182,7 +137,7 @@ void TFontDialog::TImpl::Build() {
   (new QVBoxLayout(sampleBox))->addWidget(sample);
   script = new QComboBox;
   script->setObjectName("script");
-  for (const auto& s : kScripts) script->addItem(OurText(s.name), s.charset);
+  for (const auto& s : model::kFontScripts) script->addItem(OurText(s.Name), s.Charset);
   auto* scriptLabel = new QLabel(OurText(QT_TRANSLATE_NOOP("ZormiFontDialog", "Sc&ript:")));
   scriptLabel->setBuddy(script);
 
@@ -205,6 +160,7 @@ void TFontDialog::TImpl::Build() {
   right->addWidget(scriptLabel);
   right->addWidget(script);
   grid->addLayout(right, 3, 1, 1, 2);
+  dialog->findChild<QPushButton*>(model::KeyButton(model::TDialogKey::Enter))->setDefault(true);
 
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [this] { TryAccept(); });
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -243,22 +199,19 @@ void TFontDialog::TImpl::Load(const TFont& font) {
   size->setText(QString::number(font.Size()));
   underline->setChecked(font.Style.Contains(fsUnderline));
   strikeout->setChecked(font.Style.Contains(fsStrikeOut));
-  SelectValue(color, static_cast<int>(kColors.size()), font.Color, Swatch(font.Color),
-              OurText(QT_TRANSLATE_NOOP("ZormiFontDialog", "Custom")));
-  SelectValue(script, static_cast<int>(kScripts.size()), font.Charset, QIcon(),
-              font.Charset == DEFAULT_CHARSET ? OurText(QT_TRANSLATE_NOOP("ZormiFontDialog", "Default"))
-                                              : QString::number(font.Charset));
+  SelectValue(color, static_cast<int>(model::kFontColors.size()), font.Color, Swatch(font.Color),
+              OurText(model::kCustomColorName));
+  SelectValue(script, static_cast<int>(model::kFontScripts.size()), font.Charset, QIcon(),
+              OurText(model::ExtraScriptName(font.Charset).c_str()));
   UpdateSample();
-  // Each opening starts on the face list, as the desktop's font dialog does, whichever button closed
-  // the last one: Enter answers OK.
-  family->setFocus(Qt::OtherFocusReason);
+  // Whichever button closed the last one.
+  dialog->findChild<QWidget*>(model::kFontFocus)->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFontDialog::TImpl::SizeValue(int& points) const {
-  bool ok = false;
-  const int value = size->text().trimmed().toInt(&ok);
-  if (ok) points = value;
-  return ok;
+  const std::optional<int> value = model::FontSizeValue(size->text().toStdString());
+  if (value) points = *value;
+  return value.has_value();
 }
 
 TFont TFontDialog::TImpl::Collect(TFont font) const {
@@ -287,12 +240,13 @@ void TFontDialog::TImpl::UpdateSample() {
 
 void TFontDialog::TImpl::TryAccept() {
   int points = 0;
-  if (SizeValue(points) && (minSize == 0 || points >= minSize) && (maxSize == 0 || points <= maxSize)) {
+  if (SizeValue(points) && model::FontSizeAllowed(points, minSize, maxSize)) {
     dialog->accept();
     return;
   }
-  size->setFocus();
-  size->selectAll();
+  auto* field = dialog->findChild<QLineEdit*>(model::kFontSizeField);
+  field->setFocus();
+  field->selectAll();
 }
 
 TFontDialog::TFontDialog() = default;

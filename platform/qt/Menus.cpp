@@ -46,6 +46,18 @@ void FillMenu(QMenu& menu, const TMenuItem& parent, TImageList* images, QStyle* 
   }
 }
 
+// Polished and laid out at its items' size before it is first shown, the submenus too. Qt makes a
+// menu's window at each opening and drops it at each close; left to the first popup, that window
+// was made at a widget's default size (640 x 480) and resized before its first paint, and on a
+// loaded machine the first opening could stay a black rectangle. Later openings make it at the
+// size it has, and so does the first one now.
+void Prepare(QMenu& menu) {
+  menu.ensurePolished();
+  menu.adjustSize();
+  for (QAction* action : menu.actions())
+    if (QMenu* submenu = action->menu()) Prepare(*submenu);
+}
+
 }  // namespace
 
 TPopupMenu::TImpl::TImpl() = default;
@@ -62,6 +74,7 @@ QMenu* NativeMenu(TPopupMenu& menu) {
     impl.Menu = std::make_unique<QMenu>();
     impl.Menu->setObjectName(QString::fromStdString(menu.Items.Name));
     FillMenu(*impl.Menu, menu.Items, menu.Images, impl.Style.get());
+    Prepare(*impl.Menu);
   }
   return impl.Menu.get();
 }

@@ -1,5 +1,6 @@
 #include <emscripten.h>
 
+#include "DialogModel.h"
 #include "WebImpl.h"
 
 namespace vcl {
@@ -8,12 +9,27 @@ struct TColorDialog::TImpl {};
 
 namespace {
 
-// The page's dialog starts on the colour (0xRRGGBB) and the custom colours (a JSON array, null for an
-// empty slot); after OK its result holds the colour at 0 and the custom colours at 1..16 (-1: empty).
-EM_JS(void, zormi_color_dialog, (int color, const char* custom),
-      { Zormi.colorDialog(color, JSON.parse(UTF8ToString(custom))); });
+namespace model = dialog_model;
+
+// The page's dialog draws what the JSON holds: the colour it starts on (0xRRGGBB), the custom colours
+// (null for an empty slot), the basic colours, the number fields' limits, the focus and the keys.
+// After OK its result holds the colour at 0 and the custom colours at 1..16 (-1: empty).
+EM_JS(void, zormi_color_dialog, (const char* json), { Zormi.colorDialog(JSON.parse(UTF8ToString(json))); });
 
 TColor FromPage(int rgb) { return RGBColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+std::string DialogJson(TColor color, const TColorDialog::TCustomColors& custom) {
+  std::string slots;
+  for (const auto& slot : custom) slots += (slot ? std::to_string(PageColor(*slot)) : "null") + ',';
+  slots.pop_back();
+  std::string basic;
+  for (const TColor c : model::kBasicColors) basic += std::to_string(PageColor(c)) + ',';
+  basic.pop_back();
+  return "{\"color\":" + std::to_string(PageColor(color)) + ",\"custom\":[" + slots + "],\"basic\":[" +
+         basic + "],\"fieldMax\":" + std::to_string(model::kComponentMax) +
+         ",\"fieldDigits\":" + std::to_string(model::kComponentDigits) +
+         ",\"focus\":" + JsonString(model::kColorFocus) + ",\"keys\":" + DialogKeysJson() + '}';
+}
 
 }  // namespace
 
@@ -21,13 +37,7 @@ TColorDialog::TColorDialog() = default;
 TColorDialog::~TColorDialog() = default;
 
 bool TColorDialog::Execute(win::HWND) {
-  std::string custom = "[";
-  for (std::size_t i = 0; i < custom_.size(); ++i) {
-    if (i > 0) custom += ',';
-    custom += custom_[i] ? std::to_string(PageColor(*custom_[i])) : "null";
-  }
-  custom += ']';
-  zormi_color_dialog(PageColor(Color), custom.c_str());
+  zormi_color_dialog(DialogJson(Color, custom_).c_str());
   if (RunModal() != 1) return false;
   Color = FromPage(ModalResult(0));
   for (std::size_t i = 0; i < custom_.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "DialogModel.h"
 #include "WebImpl.h"
 
 namespace vcl {
@@ -66,6 +67,15 @@ std::string JsonString(std::string_view text) {
     }
   }
   return out + "\"";
+}
+
+std::string DialogKeysJson() {
+  std::string json;
+  for (const auto& [key, button] : dialog_model::kDialogKeys)
+    json += (json.empty() ? "{" : ",") +
+            JsonString(key == dialog_model::TDialogKey::Enter ? "Enter" : "Escape") + ':' +
+            JsonString(button);
+  return json + '}';
 }
 
 int StyleBits(const TFontStyles& style) {

@@ -53,6 +53,8 @@ void EventHandled();
 std::string TakePageString(char* text);
 // A JSON string literal of UTF-8 text, for what the layer hands the page in one piece.
 std::string JsonString(std::string_view text);
+// The dialogs' keys as the page reads them: {"Enter": the button it presses, "Escape": ...}.
+std::string DialogKeysJson();
 // 0xRRGGBB, the page's order, of a colour's current value.
 int PageColor(TColor color);
 // A font's styles as the page's bits: 1 bold, 2 italic, 4 underline, 8 strike-out; and back.

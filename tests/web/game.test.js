@@ -3,6 +3,8 @@
 "use strict";
 const {test, before, after} = require("node:test");
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
 const L = require("./lib");
 
 const GREY = [192, 192, 192], WHITE = [255, 255, 255];
@@ -205,14 +207,19 @@ test("the font dialog: Cancel changes nothing; OK takes face, size, style, colou
   assert.equal(await page.evaluate(() => window.__texts.length), drawnBefore, "Cancel draws nothing");
 
   await L.runMenu(page, "N1", "N9");
-  await dialog.locator('[name="size"]').fill("abc");
-  await dialog.locator('[name="ok"]').click();
-  assert.equal(await dialog.count(), 1, "no number: the dialog stays");
+  for (const typed of ["abc", "8.5", "99999999999"]) {
+    await dialog.locator('[name="size"]').fill(typed);
+    await dialog.locator('[name="ok"]').click();
+    assert.equal(await dialog.count(), 1, `${typed}: no size in points, the dialog stays`);
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.name, getSelection().toString() ||
+      document.activeElement.value.slice(document.activeElement.selectionStart, document.activeElement.selectionEnd)]),
+    ["size", typed], "on the size, selected");
+  }
   await dialog.locator('[name="size"]').fill("20");
   await dialog.locator('[name="style"]').selectOption("1");  // bold
   await dialog.locator('[name="underline"]').check();
-  await dialog.locator('[name="color"]').selectOption(String(0xff0000));
-  await dialog.locator('[name="script"]').selectOption("204");
+  await dialog.locator('[name="color"]').selectOption({label: "Red"});
+  await dialog.locator('[name="script"]').selectOption({label: "Cyrillic"});
   await dialog.locator('[name="family"]').selectOption("monospace");
   assert.match(await dialog.locator("#z-sample").evaluate((s) => s.style.font), /bold 27px monospace/);
   await dialog.locator('[name="ok"]').click();
@@ -224,6 +231,76 @@ test("the font dialog: Cancel changes nothing; OK takes face, size, style, colou
   await page.keyboard.press("Escape");
   const ini = await L.storedIni(page);
   assert.match(ini, /Color=255\r\nSize=20\r\nName=monospace\r\nBold=1\r\nItalic=0\r\nUnderline=1\r\nStrikeOut=0/);
+  await context.close();
+});
+
+// The basic colours as the program's dialog model lists them, 0xRRGGBB.
+function modelBasicColors() {
+  const header = fs.readFileSync(path.join(__dirname, "../../platform/api/DialogModel.h"), "utf8");
+  const table = /kBasicColors\{([^}]*)\}/.exec(header)[1];
+  return [...table.matchAll(/RGBColor\((\d+), (\d+), (\d+)\)/g)].map(([, r, g, b]) => (r << 16) | (g << 8) | Number(b));
+}
+
+test("the colour dialog shows the program's 48 basic colours", async () => {
+  const expected = modelBasicColors();
+  assert.equal(expected.length, 48);
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  await L.runMenu(page, "N1", "N8");
+  const shown = await page.locator('#colorDialog [name^="basic"]').evaluateAll((buttons) => buttons.map((b) => {
+    const [r, g, bl] = getComputedStyle(b).backgroundColor.match(/\d+/g).map(Number);
+    return (r << 16) | (g << 8) | bl;
+  }));
+  assert.deepEqual(shown, expected);
+  await context.close();
+});
+
+// Each opens on its first control here, as the desktop's do.
+test("Enter answers OK and Esc Cancel in both dialogs from every control but a push button", async () => {
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  const dialogs = [
+    ["N9", "#fontDialog", ["family", "style", "size", "sizes", "underline", "strikeout", "color", "script"]],
+    ["N8", "#colorDialog", ["red", "green", "blue", "html", "basic5", "custom3"]],
+  ];
+  for (const [item, dialog, controls] of dialogs) {
+    for (const control of controls) {
+      for (const key of ["Enter", "Escape"]) {
+        const what = `${dialog} ${control} ${key}`;
+        await L.runMenu(page, "N1", item);
+        assert.equal(await page.evaluate(() => document.activeElement.name), controls[0], `${what}: opens there`);
+        await page.locator(`${dialog} [name="${control}"]`).focus();
+        const drawn = await page.evaluate(() => window.__texts.length);
+        await page.keyboard.press(key);
+        assert.equal(await page.locator(dialog).count(), 0, `${what}: closed`);
+        // OK draws the board again, its 15 numbers; Cancel draws nothing. F5 after it deals (15 numbers
+        // and 1000 moves), which the program does only once the dialog's answer is handled.
+        await page.keyboard.press("F5");
+        await page.waitForFunction((n) => window.__texts.length >= n + 15 + 1000, drawn);
+        assert.equal(await page.evaluate(() => window.__texts.length) - drawn, (key === "Enter" ? 15 : 0) + 15 + 1000,
+          `${what}: answered ${key === "Enter" ? "OK" : "Cancel"}`);
+      }
+    }
+  }
+  await context.close();
+});
+
+test("a number typed out of range in the colour dialog shows what is used, once left or on Enter", async () => {
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  const dialog = page.locator("#colorDialog");
+  await L.runMenu(page, "N1", "N7");
+  await dialog.locator('[name="red"]').fill("300");
+  assert.equal(await dialog.locator('[name="red"]').inputValue(), "300", "the field keeps what is typed meanwhile");
+  assert.equal(await dialog.locator("#z-current").evaluate((b) => getComputedStyle(b).backgroundColor),
+    "rgb(255, 192, 192)", "the colour shows what is used at once");
+  await page.keyboard.press("Tab");
+  assert.equal(await dialog.locator('[name="red"]').inputValue(), "255");
+  await dialog.locator('[name="green"]').fill("999");
+  await dialog.locator('[name="green"]').press("Enter");
+  assert.equal(await dialog.count(), 0, "Enter answers OK");
+  await page.keyboard.press("Escape");
+  assert.match(await L.storedIni(page), new RegExp(`BlColor=${255 + 256 * 255 + 65536 * 192}\r\n`));
   await context.close();
 });
 
@@ -274,43 +351,37 @@ test("on a small screen the dialogs scroll, so that their buttons can be reached
   await context.close();
 });
 
+// Scrolls the point (dx, dy) of cell (col, row) to the middle of the window, as far as the page
+// scrolls: where it then is in the window, and whether the board is what lies there.
+function scrollToCell(page, col, row, dx, dy) {
+  return page.evaluate(([c, r, x0, y0]) => {
+    const canvas = document.querySelector("#board canvas");
+    scrollTo(0, 0);
+    const board = canvas.getBoundingClientRect();
+    const x = board.left + (c - 1) * 50 + x0, y = board.top + (r - 1) * 50 + y0;
+    scrollTo(x - innerWidth / 2, y - innerHeight / 2);
+    const at = [x - scrollX, y - scrollY];
+    return {at, onBoard: document.elementFromPoint(at[0], at[1]) === canvas};
+  }, [col, row, dx, dy]);
+}
+
 test("in a small or zoomed window every cell of the board can be scrolled to and clicked", async () => {
   // A 360 x 300 window at 200 % and at 400 %: 180 x 150 and 90 x 75 CSS pixels.
   for (const [width, height, scale] of [[180, 150, 2], [90, 75, 4]]) {
     const context = await fresh({viewport: {width, height}, deviceScaleFactor: scale});
     const page = await L.openGame(context, server.origin);
     const where = `${width} x ${height}`;
-    const unreachable = await page.evaluate(() => {
-      const canvas = document.querySelector("#board canvas");
-      const bad = [];
-      for (let col = 1; col <= 4; ++col) {
-        for (let row = 1; row <= 4; ++row) {
-          // The cell's corners in the document, scrolled into the window one after the other.
-          for (const [dx, dy] of [[1, 1], [48, 48]]) {
-            scrollTo(0, 0);
-            const board = canvas.getBoundingClientRect();
-            const x = board.left + (col - 1) * 50 + dx, y = board.top + (row - 1) * 50 + dy;
-            scrollTo(x - innerWidth / 2, y - innerHeight / 2);
-            const hit = document.elementFromPoint(x - scrollX, y - scrollY);
-            if (hit !== canvas) bad.push(`${col},${row} at +${dx},+${dy}`);
-          }
-        }
-      }
-      return bad;
-    });
+    const unreachable = [];
+    for (let col = 1; col <= 4; ++col)
+      for (let row = 1; row <= 4; ++row)
+        for (const [dx, dy] of [[1, 1], [48, 48]])
+          if (!(await scrollToCell(page, col, row, dx, dy)).onBoard) unreachable.push(`${col},${row} at +${dx},+${dy}`);
     assert.deepEqual(unreachable, [], `cells out of reach at ${where}`);
     // Cells (1, 4) and (1, 1) lie where an overflowing board was cut off: clicked, their tiles slide.
     for (const [col, row] of [[1, 4], [1, 1]]) {
-      const centre = await page.evaluate(([c, r]) => {
-        const canvas = document.querySelector("#board canvas");
-        scrollTo(0, 0);
-        const board = canvas.getBoundingClientRect();
-        const x = board.left + (c - 1) * 50 + 25, y = board.top + (r - 1) * 50 + 25;
-        scrollTo(x - innerWidth / 2, y - innerHeight / 2);
-        return [x - scrollX, y - scrollY];
-      }, [col, row]);
+      const {at} = await scrollToCell(page, col, row, 25, 25);
       const drawn = await page.evaluate(() => window.__texts.length);
-      await page.mouse.click(centre[0], centre[1]);
+      await page.mouse.click(at[0], at[1]);
       await page.waitForFunction((n) => window.__texts.length > n, drawn, {timeout: 5000});
     }
     const texts = await page.evaluate(() => window.__texts.slice(15).map(([t]) => t));
@@ -538,6 +609,28 @@ test("the page is installable, and after the first visit it starts with the serv
   assert.deepEqual((await cdp.send("Page.getAppManifest")).errors, []);
   const blockers = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors.map((e) => e.errorId);
   assert.deepEqual(blockers.filter((id) => id !== "in-incognito"), []);
+  // The maskable icon keeps the whole picture inside the circle that any mask leaves (40 % of the
+  // side from the middle): outside it there is only the background.
+  const outside = await page.evaluate(async () => {
+    const manifest = await (await fetch("manifest.webmanifest")).json();
+    const entry = manifest.icons.find((i) => i.purpose === "maskable");
+    const image = new Image();
+    image.src = entry.src;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const ctx = canvas.getContext("2d");
+    ctx.drawImage(image, 0, 0);
+    const {data, width} = ctx.getImageData(0, 0, image.width, image.height);
+    const at = (x, y) => data.slice((y * width + x) * 4, (y * width + x) * 4 + 3).join();
+    let odd = 0;
+    for (let y = 0; y < width; ++y)
+      for (let x = 0; x < width; ++x)
+        if (Math.hypot(x + 0.5 - width / 2, y + 0.5 - width / 2) > 0.4 * width && at(x, y) !== at(0, 0)) ++odd;
+    return {size: `${image.width}x${image.height}`, declared: entry.sizes, odd};
+  });
+  assert.deepEqual(outside, {size: "512x512", declared: "512x512", odd: 0});
   await page.reload();
   await L.waitForBoard(page);
   assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), "the worker serves the page");

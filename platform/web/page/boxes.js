@@ -2,17 +2,8 @@
 // layer over the whole page that answers the program's wait.
 
   // ---- boxes and dialogs ----
-  const COLORS16 = [0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080, 0xc0c0c0,
-    0xff0000, 0x00ff00, 0xffff00, 0x0000ff, 0xff00ff, 0x00ffff, 0xffffff];
-  const CHARSETS = [0, 238, 204, 161, 162, 177, 178, 186, 163, 222, 128, 129, 134, 136, 2, 255];
-  const SIZES = [8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72];
-  const BASIC48 = [
-    0xff8080, 0xffff80, 0x80ff80, 0x00ff80, 0x80ffff, 0x0080ff, 0xff80c0, 0xff80ff,
-    0xff0000, 0xffff00, 0x80ff00, 0x00ff40, 0x00ffff, 0x0080c0, 0x8080c0, 0xff00ff,
-    0x804040, 0xff8040, 0x00ff00, 0x008080, 0x004080, 0x8080ff, 0x800040, 0xff0080,
-    0x800000, 0xff8000, 0x008000, 0x008040, 0x0000ff, 0x0000a0, 0x800080, 0x8000ff,
-    0x400000, 0x804000, 0x004000, 0x004040, 0x000080, 0x000040, 0x400040, 0x400080,
-    0x000000, 0x808000, 0x808040, 0x808080, 0x408080, 0xc0c0c0, 0x400040, 0xffffff];
+  // The dialogs' lists, limits, focus and keys come from the program with each opening (the one
+  // model in platform/api); the page holds their texts only.
   // Faces that many systems have; the font dialog offers those this browser draws.
   const CANDIDATES = ["Arial", "Calibri", "Cambria", "Cantarell", "Comic Sans MS", "Consolas", "Courier",
     "Courier New", "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "FreeMono", "FreeSans", "FreeSerif",
@@ -22,6 +13,9 @@
     "Trebuchet MS", "Ubuntu", "Verdana"];
   // The desktop's sans-serif face under the name the game's look uses.
   const SANS_NAME = "MS Sans Serif";
+
+  let openDone = null;  // closes the open box
+  let refused = null;   // keeps the open dialog on the field named, when the program did not take its answer
 
   // A modal box over the whole page: Tab stays inside it, and its keys go nowhere else.
   function openBox(id, title, build, keys) {
@@ -50,8 +44,32 @@
       e.stopPropagation();
     };
     document.addEventListener("keydown", onKeys, true);
-    const done = (code) => closeLayer(onKeys, code);
+    const done = (code) => {
+      openDone = null;
+      refused = null;
+      closeLayer(onKeys, code);
+    };
+    openDone = done;
     return done;
+  }
+  // A dialog's keys as the program gives them (the button each presses); a focused push button takes
+  // Enter itself, as push buttons do (a colour box is none).
+  function dialogKeys(box, keys) {
+    return (e) => {
+      const name = keys[e.key];
+      const focused = document.activeElement;
+      if (!name || (e.key === "Enter" && focused && focused.matches("button:not(.z-color)"))) return;
+      e.preventDefault();
+      box.querySelector(`[name="${name}"]`).click();
+    };
+  }
+  // The program took the answer of the open dialog.
+  function closeBox() {
+    if (openDone) openDone();
+  }
+  // The program did not take the answer: the dialog stays, on that field.
+  function refuseField(name) {
+    if (refused) refused(name);
   }
 
   function button(text, name, onClick) {
@@ -146,11 +164,13 @@
     return families;
   }
 
-  function fontDialog(name, size, style, color, colorShown, charset, minSize, maxSize) {
+  function fontDialog(model) {
     const f = {};
-    // A colour off the sixteen, or a system colour, is shown as the custom entry.
-    const custom = !COLORS16.includes(colorShown) || color < 0;
-    const done = openBox("fontDialog", T.fontTitle, (box) => {
+    const name = model.name;
+    const named = (n) => T.names[n] || n;
+    let box = null;
+    const done = openBox("fontDialog", T.fontTitle, (b) => {
+      box = b;
       const grid = el("div", "z-grid z-font");
       const names = installedFamilies().slice();
       if (!names.includes(name)) names.unshift(name);
@@ -160,7 +180,7 @@
       f.size.type = "text";
       f.size.name = "size";
       f.size.inputMode = "numeric";
-      f.sizes = listBox("sizes", 7, SIZES.map((n) => [String(n), n]));
+      f.sizes = listBox("sizes", 7, model.sizes.map((n) => [String(n), n]));
       const sizeCol = labelled(T.size, f.size);
       sizeCol.appendChild(f.sizes);
       grid.appendChild(labelled(T.font, f.family));
@@ -182,9 +202,8 @@
       };
       f.strikeout = check("strikeout", T.strikeout);
       f.underline = check("underline", T.underline);
-      const colors = COLORS16.map((c, i) => [T.colors[i], c]);
-      if (custom) colors.push([T.custom, "tcolor:" + color]);
-      f.color = listBox("color", 1, colors);
+      // By their place in the program's list: the program knows what each stands for.
+      f.color = listBox("color", 1, model.colors.map((c, i) => [named(c[0]), i]));
       f.swatch = el("span", "z-swatch");
       const colorRow = labelled(T.color, f.color);
       colorRow.insertBefore(f.swatch, f.color);
@@ -199,53 +218,36 @@
       f.sample.id = "z-sample";
       sampleBox.appendChild(f.sample);
       right.appendChild(sampleBox);
-      const scripts = CHARSETS.map((c, i) => [T.scripts[i], c]);
-      if (!CHARSETS.includes(charset)) scripts.push([charset === 1 ? T.default : String(charset), charset]);
-      f.script = listBox("script", 1, scripts);
+      f.script = listBox("script", 1, model.scripts.map((s, i) => [named(s[0]), i]));
       right.appendChild(labelled(T.script, f.script));
       grid.appendChild(right);
-      box.appendChild(grid);
+      b.appendChild(grid);
 
-      box.appendChild(okCancel(() => accept(), () => done(0)));
-    }, (e) => {
-      if (e.key === "Escape") {
-        e.preventDefault();
-        done(0);
-      } else if (e.key === "Enter" && !(document.activeElement && document.activeElement.tagName === "BUTTON")) {
-        e.preventDefault();
-        accept();
-      }
-    });
+      b.appendChild(okCancel(() => accept(), () => done(0)));
+    }, (e) => keys(e));
+    const keys = dialogKeys(box, model.keys);
 
     f.family.value = name;
-    f.style.value = String(style & 3);
-    f.size.value = String(size);
-    f.underline.checked = (style & 4) !== 0;
-    f.strikeout.checked = (style & 8) !== 0;
-    f.color.value = custom ? "tcolor:" + color : String(colorShown);
-    f.script.value = String(charset);
-    let lastGood = size;
+    f.style.value = String(model.style & 3);
+    f.size.value = String(model.size);
+    f.underline.checked = (model.style & 4) !== 0;
+    f.strikeout.checked = (model.style & 8) !== 0;
+    f.color.value = String(model.color);
+    f.script.value = String(model.script);
+    let lastGood = model.size;
 
-    const sizeValue = () => {
-      const t = f.size.value.trim();
-      return /^[+-]?\d+$/.test(t) ? Number(t) : null;
-    };
-    const chosenColor = () => {
-      const v = f.color.value;
-      return v.startsWith("tcolor:") ? {tcolor: Number(v.slice(7)), shown: colorShown}
-        : {tcolor: (Number(v) >> 16 & 0xff) | (Number(v) & 0xff00) | ((Number(v) & 0xff) << 16), shown: Number(v)};
-    };
     const bits = () => Number(f.style.value || 0) | (f.underline.checked ? 4 : 0) | (f.strikeout.checked ? 8 : 0);
+    // The sample follows the last size that reads as a number; which sizes OK takes, the program decides.
     const update = () => {
-      const points = sizeValue();
-      if (points !== null) lastGood = points;
+      const typed = Number(f.size.value.trim());
+      if (f.size.value.trim() !== "" && Number.isInteger(typed)) lastGood = typed;
       const px = Math.round(Math.min(Math.max(lastGood, 1), 1000) * 96 / 72);
       const b = bits();
       f.sample.style.font = fontString(f.family.value || name, px, b);
       f.sample.style.textDecoration = [b & 4 ? "underline" : "", b & 8 ? "line-through" : ""].join(" ").trim() || "none";
-      const c = chosenColor();
-      f.sample.style.color = hex(c.shown);
-      f.swatch.style.background = hex(c.shown);
+      const shown = model.colors[Number(f.color.value)][1];
+      f.sample.style.color = hex(shown);
+      f.swatch.style.background = hex(shown);
       const match = [...f.sizes.options].find((o) => o.value === f.size.value.trim());
       f.sizes.value = match ? match.value : "";
     };
@@ -255,56 +257,64 @@
     });
     for (const n of ["family", "style", "underline", "strikeout", "color", "script"]) f[n].addEventListener("change", update);
     f.size.addEventListener("input", update);
+    // The dialog stays open until the program has taken the answer (closeBox) or refused it
+    // (refuseField); meanwhile another OK asks nothing more.
+    let asked = false;
     const accept = () => {
-      const points = sizeValue();
-      if (points === null || (minSize > 0 && points < minSize) || (maxSize > 0 && points > maxSize)) {
-        f.size.focus();
-        f.size.select();
-        return;
-      }
-      const result = [points, bits(), chosenColor().tcolor, Number(f.script.value)];
+      if (asked) return;
+      asked = true;
+      const result = [bits(), Number(f.color.value), Number(f.script.value)];
       result.name = f.family.value || name;
+      result.size = f.size.value;
       Zormi.result = result;
-      done(1);
+      post(1);
+    };
+    refused = (field) => {
+      asked = false;
+      const control = box.querySelector(`[name="${field}"]`);
+      control.focus();
+      control.select();
     };
     update();
-    f.family.focus();
+    box.querySelector(`[name="${model.focus}"]`).focus();
   }
 
-  function colorDialog(color, custom) {
-    const c = {current: color & 0xffffff, target: 0, custom: custom.slice()};
+  function colorDialog(model) {
+    const c = {current: model.color & 0xffffff, target: 0, custom: model.custom.slice()};
     let swatches = [];
-    const done = openBox("colorDialog", T.colorTitle, (box) => {
+    let box = null;
+    const done = openBox("colorDialog", T.colorTitle, (b) => {
+      box = b;
       const grid = el("div", "z-grid");
       grid.style.gridTemplateColumns = "auto auto";
       const left = el("div");
       left.appendChild(el("div", "", T.basic));
       const basic = el("div", "z-colors");
-      BASIC48.forEach((value, i) => {
-        const b = el("button", "z-color");
-        b.type = "button";
-        b.name = "basic" + i;
-        b.title = hex(value);
-        b.style.background = hex(value);
-        b.addEventListener("click", () => set(value));
-        basic.appendChild(b);
-        swatches.push([b, value]);
+      model.basic.forEach((value, i) => {
+        const button = el("button", "z-color");
+        button.type = "button";
+        button.name = "basic" + i;
+        button.title = hex(value);
+        button.style.background = hex(value);
+        button.addEventListener("click", () => set(value));
+        basic.appendChild(button);
+        swatches.push([button, value]);
       });
       left.appendChild(basic);
       left.appendChild(el("div", "", T.customColors));
       const customGrid = el("div", "z-colors");
       c.slots = [];
-      for (let i = 0; i < 16; ++i) {
-        const b = el("button", "z-color");
-        b.type = "button";
-        b.name = "custom" + i;
-        b.addEventListener("click", () => {
+      for (let i = 0; i < c.custom.length; ++i) {
+        const button = el("button", "z-color");
+        button.type = "button";
+        button.name = "custom" + i;
+        button.addEventListener("click", () => {
           c.target = i;
           if (c.custom[i] !== null) set(c.custom[i]);
           paintSlots();
         });
-        customGrid.appendChild(b);
-        c.slots.push(b);
+        customGrid.appendChild(button);
+        c.slots.push(button);
       }
       left.appendChild(customGrid);
       grid.appendChild(left);
@@ -314,11 +324,17 @@
       c.box.id = "z-current";
       right.appendChild(c.box);
       const rgb = el("div", "z-rgb");
-      const number = (n, text) => {
+      // A whole number from 0 to the program's maximum, with a number out of range standing for the
+      // nearest end (300 for 255), which the field shows once it is left; nothing usable: unchanged.
+      const fieldValue = (text) => {
+        const m = /^\s*([+-]?)(\d+)\s*$/.exec(text);
+        return m ? (m[1] === "-" ? 0 : Math.min(Number(m[2]), model.fieldMax)) : null;
+      };
+      const number = (n, text, shift) => {
         const i = el("input");
-        i.type = "number";
-        i.min = "0";
-        i.max = "255";
+        i.type = "text";
+        i.inputMode = "numeric";
+        i.maxLength = model.fieldDigits;
         i.name = n;
         i.id = "z-" + n;
         const l = el("label", "", text);
@@ -326,16 +342,17 @@
         rgb.appendChild(l);
         rgb.appendChild(i);
         i.addEventListener("input", () => {
-          const v = Math.max(0, Math.min(255, Number(i.value) | 0));
-          const shift = {red: 16, green: 8, blue: 0}[n];
+          const v = fieldValue(i.value);
+          if (v === null) return;
           c.current = (c.current & ~(0xff << shift)) | (v << shift);
           show(i);
         });
+        i.addEventListener("blur", () => show(null));
         return i;
       };
-      c.red = number("red", T.red);
-      c.green = number("green", T.green);
-      c.blue = number("blue", T.blue);
+      c.red = number("red", T.red, 16);
+      c.green = number("green", T.green, 8);
+      c.blue = number("blue", T.blue, 0);
       c.html = el("input");
       c.html.type = "text";
       c.html.name = "html";
@@ -351,24 +368,22 @@
           show(c.html);
         }
       });
+      c.html.addEventListener("blur", () => show(null));
       right.appendChild(rgb);
       right.appendChild(button(T.add, "add", () => {
         c.custom[c.target] = c.current;
-        c.target = (c.target + 1) % 16;
+        c.target = (c.target + 1) % c.custom.length;
         paintSlots();
       }));
       grid.appendChild(right);
-      box.appendChild(grid);
-      box.appendChild(okCancel(() => {
+      b.appendChild(grid);
+      b.appendChild(okCancel(() => {
+        show(null);
         Zormi.result = [c.current, ...c.custom.map((v) => (v === null ? -1 : v))];
         done(1);
       }, () => done(0)));
-    }, (e) => {
-      if (e.key === "Escape") {
-        e.preventDefault();
-        done(0);
-      }
-    });
+    }, (e) => keys(e));
+    const keys = dialogKeys(box, model.keys);
     const paintSlots = () => c.slots.forEach((b, i) => {
       b.style.background = hex(c.custom[i] === null ? 0xffffff : c.custom[i]);
       b.classList.toggle("z-chosen", i === c.target);
@@ -387,5 +402,5 @@
     };
     paintSlots();
     show(null);
-    c.red.focus();
+    box.querySelector(`[name="${model.focus}"]`).focus();
   }

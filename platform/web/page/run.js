@@ -67,5 +67,6 @@
   }
 
   return {waitModal, takePaint, createForm, destroyForm, setTitle, setSize, setVisible, origin, fill, text,
-    buildMenu, showMenu, messageBox, fontDialog, colorDialog, beep, initialize, closed, result: []};
+    buildMenu, showMenu, messageBox, fontDialog, colorDialog, closeBox, refuseField, beep, initialize, closed,
+    result: []};
 })();

@@ -14,33 +14,32 @@ Module.print = () => {};
 Module.printErr = (text) => console.warn(text);
 
 const Zormi = (() => {
-  // The platform's own texts in the page's language; the game's own stay Russian.
+  // The platform's own texts in the page's language; the game's own stay Russian. names: the English
+  // names of the dialogs' list entries, which the program gives, in this language (missing: as given).
   const TEXTS = {
     en: {
       ok: "OK", cancel: "Cancel", yes: "Yes", no: "No", fontTitle: "Font", font: "Font:", style: "Font style:",
       size: "Size:", effects: "Effects", strikeout: "Strikeout", underline: "Underline", color: "Color:",
       sample: "Sample", script: "Script:", regular: "Regular", italic: "Italic", bold: "Bold",
-      boldItalic: "Bold Italic", custom: "Custom", default: "Default", colorTitle: "Color",
-      basic: "Basic colors:", customColors: "Custom colors:", red: "Red:", green: "Green:", blue: "Blue:",
-      html: "HTML:", add: "Add to Custom Colors", closed: "The game is closed.", restart: "Start again",
-      colors: ["Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver", "Red", "Lime",
-        "Yellow", "Blue", "Fuchsia", "Aqua", "White"],
-      scripts: ["Western", "Central European", "Cyrillic", "Greek", "Turkish", "Hebrew", "Arabic", "Baltic",
-        "Vietnamese", "Thai", "Japanese", "Hangul", "CHINESE_GB2312", "CHINESE_BIG5", "Symbol", "OEM/DOS"],
+      boldItalic: "Bold Italic", colorTitle: "Color", basic: "Basic colors:", customColors: "Custom colors:",
+      red: "Red:", green: "Green:", blue: "Blue:", html: "HTML:", add: "Add to Custom Colors",
+      closed: "The game is closed.", restart: "Start again", names: {},
     },
     ru: {
       ok: "ОК", cancel: "Отмена", yes: "Да", no: "Нет", fontTitle: "Шрифт", font: "Шрифт:",
       style: "Начертание:", size: "Размер:", effects: "Видоизменение", strikeout: "Зачёркнутый",
       underline: "Подчёркнутый", color: "Цвет:", sample: "Образец", script: "Набор символов:",
       regular: "Обычный", italic: "Курсив", bold: "Полужирный", boldItalic: "Полужирный курсив",
-      custom: "Другой", default: "По умолчанию", colorTitle: "Цвет", basic: "Основные цвета:",
-      customColors: "Дополнительные цвета:", red: "Красный:", green: "Зелёный:", blue: "Синий:", html: "HTML:",
-      add: "Добавить в набор", closed: "Игра закрыта.", restart: "Начать снова",
-      colors: ["Чёрный", "Бордовый", "Зелёный", "Оливковый", "Тёмно-синий", "Фиолетовый", "Сине-зелёный",
-        "Серый", "Серебристый", "Красный", "Лайм", "Жёлтый", "Синий", "Фуксия", "Голубой", "Белый"],
-      scripts: ["Западноевропейский", "Центральноевропейский", "Кириллица", "Греческий", "Турецкий", "Иврит",
-        "Арабский", "Балтийский", "Вьетнамский", "Тайский", "Японский", "Корейский", "CHINESE_GB2312",
-        "CHINESE_BIG5", "Символьный", "OEM/DOS"],
+      colorTitle: "Цвет", basic: "Основные цвета:", customColors: "Дополнительные цвета:", red: "Красный:",
+      green: "Зелёный:", blue: "Синий:", html: "HTML:", add: "Добавить в набор", closed: "Игра закрыта.",
+      restart: "Начать снова",
+      names: {Black: "Чёрный", Maroon: "Бордовый", Green: "Зелёный", Olive: "Оливковый", Navy: "Тёмно-синий",
+        Purple: "Фиолетовый", Teal: "Сине-зелёный", Gray: "Серый", Silver: "Серебристый", Red: "Красный",
+        Lime: "Лайм", Yellow: "Жёлтый", Blue: "Синий", Fuchsia: "Фуксия", Aqua: "Голубой", White: "Белый",
+        Custom: "Другой", Western: "Западноевропейский", "Central European": "Центральноевропейский",
+        Cyrillic: "Кириллица", Greek: "Греческий", Turkish: "Турецкий", Hebrew: "Иврит", Arabic: "Арабский",
+        Baltic: "Балтийский", Vietnamese: "Вьетнамский", Thai: "Тайский", Japanese: "Японский",
+        Hangul: "Корейский", Symbol: "Символьный", Default: "По умолчанию"},
     },
   };
   const wanted = (navigator.languages && navigator.languages[0]) || navigator.language || "en";
@@ -82,14 +81,14 @@ const Zormi = (() => {
   }
 
   // Ends the open menu or box: its keys and layer go, the board has the focus again, and the
-  // program waiting for it gets the answer.
+  // program waiting for it gets the answer, if it is not the program that ends it.
   function closeLayer(keyHandler, answer) {
     document.removeEventListener("keydown", keyHandler, true);
     layer.remove();
     layer = null;
     const s = mainSurface();
     if (s) s.canvas.focus();
-    post(answer);
+    if (answer !== undefined) post(answer);
   }
 
   // ---- the program's side of the wait ----

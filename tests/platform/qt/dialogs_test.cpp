@@ -21,8 +21,11 @@
 #include <QTranslator>
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "DialogModel.h"
 #include "Dialogs.h"
 #include "QtDrive.h"
 
@@ -290,7 +293,7 @@ TEST(ColorDialog, OkAnswersTheChosenColourAndCancelKeepsTheOldOne) {
   EXPECT_EQ(dlg.Color, vcl::RGBColor(200, 100, 50));
 
   WhenOpen([](QDialog* d) {
-    Click(d, "basic16");  // the pure red of the basic colours
+    Click(d, "basic8");  // the pure red of the basic colours
     Click(d, "ok");
   });
   EXPECT_TRUE(dlg.Execute(nullptr));
@@ -306,8 +309,8 @@ TEST(ColorDialog, OkAnswersTheChosenColourAndCancelKeepsTheOldOne) {
   EXPECT_EQ(dlg.Color, vcl::RGBColor(0, 128, 0));
 }
 
-// Whichever button closed it last, the dialog opens with the focus on OK, so Enter answers OK.
-TEST(ColorDialog, EachOpeningHasTheFocusOnOk) {
+// Whichever button closed it last, the dialog opens with the focus on the red field.
+TEST(ColorDialog, EachOpeningHasTheFocusOnTheRedField) {
   vcl::TColorDialog dlg;
   for (const char* closer : {"cancel", "ok", "cancel"}) {
     SCOPED_TRACE(closer);
@@ -319,14 +322,69 @@ TEST(ColorDialog, EachOpeningHasTheFocusOnOk) {
     });
     dlg.Execute(nullptr);
     ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->objectName(), "ok");
+    EXPECT_EQ(focused->objectName(), "red");
   }
-  WhenOpen([](QDialog* d) {
-    SetSpinRGB(d, {200, 100, 50});
-    QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+}
+
+TEST(ColorDialog, ShowsTheModelsFortyEightBasicColours) {
+  vcl::TColorDialog dlg;
+  std::vector<vcl::TColor> shown;
+  WhenOpen([&](QDialog* d) {
+    for (std::size_t i = 0; i < vcl::dialog_model::kBasicColors.size(); ++i) {
+      Click(d, QString("basic%1").arg(i).toUtf8().constData());
+      const vcl::TRGB c = SpinRGB(d);
+      shown.push_back(vcl::RGBColor(c.r, c.g, c.b));
+    }
+    EXPECT_EQ(d->findChild<QWidget*>(QString("basic%1").arg(vcl::dialog_model::kBasicColors.size())),
+              nullptr);
+    Click(d, "cancel");
   });
-  EXPECT_TRUE(dlg.Execute(nullptr));
-  EXPECT_EQ(dlg.Color, vcl::RGBColor(200, 100, 50));
+  dlg.Execute(nullptr);
+  EXPECT_EQ(shown, std::vector<vcl::TColor>(vcl::dialog_model::kBasicColors.begin(),
+                                            vcl::dialog_model::kBasicColors.end()));
+}
+
+// 300 typed in Red stands for 255: the colour shows it at once, the field once it is left or Enter pressed.
+TEST(ColorDialog, ANumberTypedOutOfRangeShowsWhatIsUsed) {
+  const struct {
+    const char* field;
+    const char* typed;
+    Qt::Key leaveBy;
+    int used;
+  } rows[] = {{"red", "300", Qt::Key_Tab, 255},
+              {"red", "300", Qt::Key_Return, 255},
+              {"green", "999", Qt::Key_Tab, 255},
+              {"hue", "400", Qt::Key_Return, 359}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.field) + " " + row.typed + (row.leaveBy == Qt::Key_Tab ? " Tab" : " Enter"));
+    vcl::TColorDialog dlg;
+    dlg.Color = vcl::RGBColor(10, 20, 30);
+    QString fieldText;
+    QColor whileTyped;
+    bool stayedOpen = false;
+    WhenOpen([&](QDialog* d) {
+      d->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      auto* field = Child<QSpinBox>(d, row.field);
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, row.typed);
+      EXPECT_EQ(field->text(), row.typed) << "the field keeps what is typed meanwhile";
+      whileTyped = Child<QLabel>(d, "current")->palette().color(QPalette::Window);
+      QTest::keyClick(field, row.leaveBy);
+      fieldText = field->text();
+      stayedOpen = d->isVisible();
+      if (stayedOpen) Click(d, "ok");
+    });
+    EXPECT_TRUE(dlg.Execute(nullptr));
+    EXPECT_EQ(stayedOpen, row.leaveBy == Qt::Key_Tab);
+    EXPECT_EQ(fieldText, QString::number(row.used));
+    if (std::string(row.field) == "hue") continue;  // the hue of the RGB answer is rounded
+    const bool red = std::string(row.field) == "red";
+    EXPECT_EQ(red ? whileTyped.red() : whileTyped.green(), row.used);
+    const vcl::TRGB answered = vcl::ColorToRGB(dlg.Color);
+    EXPECT_EQ(red ? answered.r : answered.g, row.used);
+  }
 }
 
 TEST(ColorDialog, CustomColoursLastForTheObjectOnly) {
@@ -368,6 +426,31 @@ TEST(ColorDialog, CustomColoursLastForTheObjectOnly) {
   });
   EXPECT_TRUE(other.Execute(nullptr));
   EXPECT_EQ(offered, (vcl::TRGB{255, 255, 255}));
+}
+
+// Enter answers OK and Esc Cancel with the focus on any control but a button (which takes Enter itself).
+TEST(Dialogs, EnterAnswersOkAndEscCancelFromEveryControl) {
+  const struct {
+    bool font;
+    std::vector<const char*> controls;
+  } dialogs[] = {
+      {true, {"family", "style", "size", "sizes", "underline", "strikeout", "color", "script"}},
+      {false, {"red", "green", "blue", "hue", "sat", "val", "html", "basic5", "custom3"}},
+  };
+  vcl::TFontDialog fonts;
+  vcl::TColorDialog colors;
+  for (const auto& dialog : dialogs)
+    for (const char* control : dialog.controls)
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(std::string(control) + (key == Qt::Key_Escape ? " Esc" : " Enter"));
+        WhenOpen([&](QDialog* d) {
+          auto* widget = Child<QWidget>(d, control);
+          widget->setFocus();
+          QTest::keyClick(widget, key);
+        });
+        const bool answered = dialog.font ? fonts.Execute(nullptr) : colors.Execute(nullptr);
+        EXPECT_EQ(answered, key != Qt::Key_Escape);
+      }
 }
 
 TEST(Dialogs, WriteNoFileAnywhere) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPlatformSurfaceEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +147,42 @@ TEST_F(MainMenu, DrawsItsIconsAtTheImageListsSize) {
     for (int x = row.left(); x + 20 <= row.right() + 1 && !found; ++x)
       found = shot.copy(x, y, 20, 20) == expected;
   EXPECT_TRUE(found) << "row " << row.height() << " px high";
+}
+
+// Records the size at which each watched menu's window is made.
+class WindowsMade : public QObject {
+ public:
+  std::vector<std::string> sizes;  // "name WxH"
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceCreated)
+      sizes.push_back(Named(*static_cast<QWidget*>(watched)));
+    return false;
+  }
+  static std::string Named(const QWidget& w) {
+    return w.objectName().toStdString() + " " + std::to_string(w.width()) + "x" + std::to_string(w.height());
+  }
+};
+
+// A window made at another size and resized before its first paint could stay black at the first
+// opening of a run: each menu's window is made at the size it opens at, the first time too.
+TEST_F(MainMenu, EachMenusWindowIsMadeAtTheSizeItOpensAt) {
+  QMenu* qmenu = vcl::NativeMenu(*menu_);
+  QMenu* settings = MenuAction(qmenu, "N1")->menu();
+  settings->setObjectName("N1");
+  WindowsMade made;
+  qmenu->installEventFilter(&made);
+  settings->installEventFilter(&made);
+  qmenu->popup(QPoint(30, 40));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(qmenu));
+  qmenu->setActiveAction(MenuAction(qmenu, "N1"));
+  QTest::keyClick(qmenu, Qt::Key_Right);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+  const std::vector<std::string> opened{WindowsMade::Named(*qmenu), WindowsMade::Named(*settings)};
+  qmenu->close();
+  EXPECT_EQ(made.sizes, opened);
 }
 
 TEST_F(MainMenu, ItemsAreReachableByName) {

@@ -1,11 +1,11 @@
 # zormi_add_windows_resources(target): gives the Windows program its resources: the program icon
 # (16, 32, 48 and 256 pixels, rendered from the SVG at build time), the version from the project's
-# version, and the application manifest. Include this file at a directory's top level (it enables the
-# resource compiler there) and call the function in the same directory as the target.
+# version, and the application manifest. Included at the top level (cmake/platforms/win32.cmake),
+# which enables the resource compiler for every directory; call the function in the same directory
+# as the target.
 enable_language(RC)
 
-cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH ZORMI_SOURCE_ROOT)
-set(ZORMI_WINDOWS_DIR ${ZORMI_SOURCE_ROOT}/packaging/windows)
+set(ZORMI_WINDOWS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(zormi_add_windows_resources target)
   find_program(ZORMI_RSVG_CONVERT rsvg-convert)
@@ -14,7 +14,7 @@ function(zormi_add_windows_resources target)
     message(FATAL_ERROR "The Windows icon needs rsvg-convert (librsvg2-bin) and icotool (icoutils)")
   endif()
 
-  set(icons ${ZORMI_SOURCE_ROOT}/ui/resources/icons)
+  set(icons ${PROJECT_SOURCE_DIR}/ui/resources/icons)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-resources)
   # At 16 pixels a downscale of the large picture blurs its one-pixel edges, so that size has a
   # drawing of its own, as in the window's title bar on Linux.

@@ -1,0 +1,21 @@
+# Run as a script after the program is built: copies the page's files from PAGE, the manifest from
+# SOURCE and the icon ICON into SITE beside zormi.js and zormi.wasm, and writes the service worker
+# (SOURCE/sw.js.in) with the list of files and a version that changes whenever any of them does.
+file(GLOB sources RELATIVE ${PAGE} ${PAGE}/*)
+foreach(name IN LISTS sources)
+  configure_file(${PAGE}/${name} ${SITE}/${name} COPYONLY)
+endforeach()
+configure_file(${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
+configure_file(${ICON} ${SITE}/zormi.svg COPYONLY)
+set(files ${sources} manifest.webmanifest zormi.svg zormi.js zormi.wasm icon-192.png icon-512.png icon-maskable-512.png)
+list(SORT files)
+set(digest "")
+set(ZORMI_SITE_FILES "\"./\"")
+foreach(name IN LISTS files)
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND digest ${hash})
+  string(APPEND ZORMI_SITE_FILES ", \"${name}\"")
+endforeach()
+string(SHA256 ZORMI_SITE_VERSION "${digest}")
+string(SUBSTRING ${ZORMI_SITE_VERSION} 0 16 ZORMI_SITE_VERSION)
+configure_file(${SOURCE}/sw.js.in ${SITE}/sw.js @ONLY)
