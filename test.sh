@@ -99,7 +99,8 @@ run_ctest() {
   local dir=$1
   shift
   rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@" 2>&1 | tee "$dir/ctest.log" >&2
+  # No test to run is a failure: a tree configured without its tests passes nothing.
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" "$@" 2>&1 | tee "$dir/ctest.log" >&2
   local status=${PIPESTATUS[0]}
   [ -f "$dir/Testing/Temporary/LastTestsFailed.log" ] && cut -d: -f2- "$dir/Testing/Temporary/LastTestsFailed.log"
   return "$status"
@@ -198,7 +199,7 @@ fi
 if wants fuzz; then
   # The INI layer's fuzzer, in a clang tree of its own; -V shows how many inputs it ran.
   if build build-fuzz env CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZORMI_FUZZ=ON; then
-    if ctest --test-dir build-fuzz --output-on-failure -V >build-fuzz/ctest.log 2>&1; then
+    if ctest --test-dir build-fuzz --output-on-failure --no-tests=error -V >build-fuzz/ctest.log 2>&1; then
       runs=$(sed -n 's/^[0-9]*: stat::number_of_executed_units: *\([0-9]*\).*/\1/p' build-fuzz/ctest.log | head -1)
       grep -E '^[0-9]+: (#[0-9]+[[:space:]]+DONE|Done|stat::number|stat::average)' build-fuzz/ctest.log
       pass "INI fuzzer" "${runs:+$runs inputs}"

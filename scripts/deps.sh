@@ -68,11 +68,12 @@ ZORMI_PACKAGE_TEST_PACKAGES=(build-essential debhelper dpkg-dev fakeroot lintian
   desktop-file-utils "${ZORMI_E2E_PACKAGES[@]}")
 # What the Windows build and its tests under Wine need on top: GoogleTest's sources are built with
 # the cross compiler; the program icon is rendered from its SVG (rsvg-convert) into an .ico (icotool),
-# and the same icoutils read the resources back in the exe's check; the menu's icons are rendered to
+# and the same icoutils read the resources back in the exe's check, whose version strings binutils'
+# strings reads (the cross tools have their own, under another name); the menu's icons are rendered to
 # pixels (rsvg-convert, then ImageMagick); the window tests run on an X server of their own, in a
 # prefix that has the fonts Windows programs expect (fonts-wine: MS Sans Serif, Tahoma, Marlett).
 ZORMI_WIN_PACKAGES=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools wine wine64 fonts-wine googletest
-  librsvg2-bin icoutils imagemagick xvfb xauth)
+  librsvg2-bin icoutils binutils imagemagick xvfb xauth)
 # What the INI fuzzer needs: clang with libFuzzer.
 ZORMI_FUZZ_PACKAGES=(cmake make clang libclang-rt-14-dev)
 # What the browser build needs: Debian's Emscripten (which brings Node.js), rsvg-convert for the site's
