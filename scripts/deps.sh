@@ -79,10 +79,10 @@ ZORMI_FUZZ_PACKAGES=(cmake make clang libclang-rt-14-dev)
 # What the browser build needs: Debian's Emscripten (which brings Node.js), rsvg-convert for the site's
 # icons and Python's http.server to serve it; its tests need Debian's Chromium on top, and npm for
 # playwright-core (npm comes with Node.js where Node.js did not come from Debian, so Debian's is named
-# only when there is none).
+# only when there is none), and GoogleTest's sources for the behaviour table built into a page.
 ZORMI_WEB_PACKAGES=(emscripten librsvg2-bin python3)
 zormi_web_test_packages() {
-  local packages=("${ZORMI_WEB_PACKAGES[@]}" chromium)
+  local packages=("${ZORMI_WEB_PACKAGES[@]}" chromium googletest)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
   printf '%s\n' "${packages[@]}"
 }
