@@ -56,7 +56,7 @@ class THeldSaveLock {
   // The browser's storage, which has no folders and no locks, leaves these unused.
   [[maybe_unused]] bool held_ = false;
 #ifdef _WIN32
-  std::wstring key_;  // the lock file's path
+  std::wstring key_;  // the lock's name: the folder's volume and file id and the file's name
 #else
   [[maybe_unused]] std::uint64_t dev_ = 0, ino_ = 0;  // the folder's
   [[maybe_unused]] std::string name_;                 // the file's, in it

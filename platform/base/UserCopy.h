@@ -24,13 +24,15 @@ struct TUserCopy {
 // group or to all, sticky or not), or that is reached through a folder or link of another user's or a
 // folder others may write that is not sticky, whether this one may write it or not (others may have
 // planted links or files there, or may swap the folder), and for every user of a system install; on
-// Windows, in a folder that the user may not write, judged by its access list and its medium (nothing is
-// made there to find out). Path from UserCopyLocation. Decided at the first call for path and kept for the
+// Windows, in a folder that the user may not write (judged by its access list and its medium: nothing is
+// made there to find out), one whose access list lets any account but the user, SYSTEM, Administrators,
+// TrustedInstaller or CREATOR OWNER add, write or delete files, one another account owns, and one that is
+// a junction or link. Path from UserCopyLocation. Decided at the first call for path and kept for the
 // run, so that every key of one save goes to the same file whatever happens to the folder meanwhile.
 TUserCopy UserCopyOf(const std::string& path);
-// The decision itself, made afresh. POSIX: path's folder is opened here and kept, and every later read,
-// lock and save of path goes through that folder (SafeFile.h); what killed saves left in the folder where
-// the look is kept goes now.
+// The decision itself, made afresh. path's folder is opened here (without following a link or junction)
+// and kept, and every later read, lock and save of path goes through that folder (SafeFile.h); what killed
+// saves left in the folder where the look is kept goes now.
 TUserCopy FindUserCopy(const std::string& path);
 #ifndef _WIN32
 // The decision for a program that a system install puts into systemFolder (empty: a portable build):
