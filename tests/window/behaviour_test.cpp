@@ -611,10 +611,14 @@ TEST(Window, ACloseDuringEachModalLoopWaitsForItsEndAndSavesOnce) {
       w.RequestClose();
       w.RequestClose();
     };
+    // The board is solved at each loop's start: F5 would deal, Right and the click slide 15.
+    bool solvedInside = true;
     const auto meanwhile = [&] {
       closeTwice();
       w.Key(TKey::F5);
+      w.Key(TKey::Right);
       Click(w, 125, 175);
+      solvedInside = Board.IsSolved();
       visibleInside = w.Visible();
       savesInside = saves;
     };
@@ -653,6 +657,7 @@ TEST(Window, ACloseDuringEachModalLoopWaitsForItsEndAndSavesOnce) {
         break;
     }
     EXPECT_TRUE(visibleInside);
+    EXPECT_TRUE(solvedInside) << "input during the loop dealt or moved";
     EXPECT_EQ(savesInside, 0) << "saved under the running handler";
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(w.Visible());
