@@ -1,3 +1,5 @@
+// The description's text read line by line into objects and their properties; an error names the
+// property it is about.
 #include "FormDescription.h"
 
 #include <algorithm>

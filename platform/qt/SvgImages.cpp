@@ -1,3 +1,4 @@
+// Rendering a compiled-in SVG drawing to a pixmap at a given size and scale.
 #include "SvgImages.h"
 
 #include <QBuffer>
