@@ -154,6 +154,33 @@ TEST(SafeFile, TakesOnlyTheReadAndWriteBitsOfAFileOfTheUsersOwn) {
   EXPECT_EQ(ModeOf(dir.File("new.ini")), 0640u);
 }
 
+// The mode of a new file comes from the umask without setting it: a save that set it to 0 to read it
+// would leave, for that moment, every other thread's new files open to all. Here umask itself fails
+// (a save that called it would read a mask of all ones and write the file with no bits at all).
+TEST(SafeFile, NewFileModeIsReadWithoutSettingTheUmask) {
+  TempDir dir;
+  const std::string path = dir.File("new.ini");
+  const int status = RunAsUser(
+      [&] {
+        ::umask(027);
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_umask, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+          return false;
+        return vcl::WritePrivateProfileStringA("Font", "Size", "14", path);
+      },
+      0);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(ModeOf(path), 0640u);
+  EXPECT_EQ(ReadBytes(path), "[Font]\r\nSize=14\r\n");
+}
+
 TEST(SafeFile, KeepsTheOldOwnerAndGroup) {
   TempDir dir;
   const std::string path = dir.File("Zormi.ini");
