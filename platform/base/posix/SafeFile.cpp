@@ -54,11 +54,6 @@ class TFd {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
   TFd Duplicate() const { return TFd(fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1); }
 
  private:
