@@ -9,7 +9,7 @@
 
 #include "Application.h"
 #include "ExePath.h"
-#include "FormKeys.h"
+#include "FormInput.h"
 #include "MainWin.h"
 #include "NullLayer.h"
 #include "TempDir.h"
@@ -17,7 +17,7 @@
 
 namespace window_testing {
 
-class TWindow : public TAnswers {
+class TWindow : public TAnswers, public TFormInput<TWindow> {
  public:
   explicit TWindow(const char* ini = nullptr) {
     vcl::Application->Initialize();
@@ -58,17 +58,6 @@ class TWindow : public TAnswers {
   vcl::TNullWindow& Window() const { return vcl::NullWindow(*form_); }
 
   void Start() { form_->Show(); }
-
-  void Press(vcl::TMouseButton button, int x, int y) { form_->MousePressed(button, x, y); }
-  void DoublePress(vcl::TMouseButton button, int x, int y) { form_->MousePressed(button, x, y); }
-  void Release(vcl::TMouseButton button, int x, int y) {
-    const vcl::TPoint origin = ClientOrigin();
-    form_->MouseReleased(button, x, y, origin.X + x, origin.Y + y);
-  }
-  void Key(TKey key) {
-    const TFormKey k = FormKey(key);
-    form_->KeyPressed(k.virtualKey, k.modifiers);
-  }
 
   TScreen Screen() const {
     const vcl::TPixelSurface& p = Window().Pixels();

@@ -17,7 +17,7 @@
 
 #include "Application.h"
 #include "ExePath.h"
-#include "FormKeys.h"
+#include "FormInput.h"
 #include "MainWin.h"
 #include "SafeFile.h"
 #include "WebImpl.h"
@@ -123,7 +123,7 @@ inline std::string Text(const char* selector, bool value = false) {
 
 }  // namespace page
 
-class TWindow : public TAnswers {
+class TWindow : public TAnswers, public TFormInput<TWindow> {
  public:
   explicit TWindow(const char* ini = nullptr) {
     vcl::Application->Initialize();
@@ -152,17 +152,6 @@ class TWindow : public TAnswers {
   TMainFrm& Form() { return *form_; }
 
   void Start() { form_->Show(); }
-
-  void Press(vcl::TMouseButton button, int x, int y) { form_->MousePressed(button, x, y); }
-  void DoublePress(vcl::TMouseButton button, int x, int y) { form_->MousePressed(button, x, y); }
-  void Release(vcl::TMouseButton button, int x, int y) {
-    const vcl::TPoint origin = ClientOrigin();
-    form_->MouseReleased(button, x, y, origin.X + x, origin.Y + y);
-  }
-  void Key(TKey key) {
-    const TFormKey k = FormKey(key);
-    form_->KeyPressed(k.virtualKey, k.modifiers);
-  }
 
   TScreen Screen() const {
     TScreen screen{page::board_size(0), page::board_size(1), {}};

@@ -1,6 +1,5 @@
-// The keys of the behaviour table as the form receives them, for the drivers whose keys are the
-// form's own calls (null/, web/). Apart from WindowTesting.h: the Win32 driver, which includes that
-// after <windows.h>, would see these names as its macros.
+// The mouse and the keys for the drivers of layers whose events are the form's own calls (the null
+// layer, the page): each press, release and key one call on the form, as the layer's event makes it.
 #pragma once
 
 #include "Form.h"
@@ -8,6 +7,8 @@
 
 namespace window_testing {
 
+// A key of the table as the form receives it. Not in WindowTesting.h: the Win32 driver includes that
+// after <windows.h>, whose macros these names are.
 struct TFormKey {
   int virtualKey = 0;
   vcl::TKeyModifiers modifiers;
@@ -51,5 +52,25 @@ inline TFormKey FormKey(TKey key) {
   }
   return {};
 }
+
+// Driver has Form(), the form the events go to.
+template <class Driver>
+class TFormInput {
+ public:
+  void Press(vcl::TMouseButton button, int x, int y) { Target().MousePressed(button, x, y); }
+  // The form sees a second press; the layer tells it from a first by no more.
+  void DoublePress(vcl::TMouseButton button, int x, int y) { Target().MousePressed(button, x, y); }
+  void Release(vcl::TMouseButton button, int x, int y) {
+    const vcl::TPoint origin = Target().ClientOrigin();
+    Target().MouseReleased(button, x, y, origin.X + x, origin.Y + y);
+  }
+  void Key(TKey key) {
+    const TFormKey k = FormKey(key);
+    Target().KeyPressed(k.virtualKey, k.modifiers);
+  }
+
+ private:
+  vcl::TForm& Target() { return static_cast<Driver&>(*this).Form(); }
+};
 
 }  // namespace window_testing
