@@ -46,6 +46,26 @@ test("the board is named and has the focus; the page breaks no rule of axe's, wh
   }
 });
 
+test("dark pages and a phone's width: the page, the menu and its submenu and both dialogs break no rule of axe's either", async () => {
+  for (const options of [{colorScheme: "dark"}, {viewport: {width: 320, height: 480}}]) {
+    const context = await fresh({locale: "en-US", ...options});
+    const page = await L.openGame(context, server.origin);
+    const what = JSON.stringify(options);
+    assert.deepEqual(await L.axeViolations(page), [], `${what}: the page`);
+    await L.clickCell(page, 4, 1, "right");
+    await page.locator('#menuLayer [data-name="N1"]').click();
+    assert.deepEqual(await L.axeViolations(page), [], `${what}: the menus`);
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("Escape");
+    for (const item of ["N9", "N8"]) {
+      await L.runMenu(page, "N1", item);
+      assert.deepEqual(await L.axeViolations(page), [], `${what}: ${item}'s dialog`);
+      await page.click('.z-box [name="cancel"]');
+    }
+    await context.close();
+  }
+});
+
 // The pixels of the page's screenshot of a rectangle, decoded in the page: at(x, y) -> [r, g, b].
 async function screenPixels(page, clip) {
   const png = (await page.screenshot({clip})).toString("base64");
