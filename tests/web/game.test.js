@@ -390,22 +390,6 @@ test("in a small or zoomed window every cell of the board can be scrolled to and
   }
 });
 
-// Plays the dealt game back to the solved board: each shuffle step drew one number into the cell
-// that was the gap, so undoing the steps is clicking those cells in the reverse order.
-async function playBack(page, drawnBefore) {
-  await page.evaluate((from) => {
-    const canvas = document.querySelector("#board canvas");
-    const r = canvas.getBoundingClientRect();
-    const steps = window.__texts.slice(from + 15).map(([, x, y]) => [Math.floor(x / 50), Math.floor(y / 50)]);
-    for (const [col, row] of steps.reverse()) {
-      const init = {clientX: r.left + col * 50 + 25, clientY: r.top + row * 50 + 25, button: 0, pointerId: 1,
-        pointerType: "mouse", bubbles: true};
-      canvas.dispatchEvent(new PointerEvent("pointerdown", init));
-      canvas.dispatchEvent(new PointerEvent("pointerup", init));
-    }
-  }, drawnBefore);
-}
-
 test("the solved game beeps and asks to play again: Yes deals, No leaves the board", async () => {
   for (const answer of ["yes", "no"]) {
     const context = await fresh();
@@ -414,7 +398,7 @@ test("the solved game beeps and asks to play again: Yes deals, No leaves the boa
     await page.keyboard.press("F5");
     await page.waitForFunction((n) => window.__texts.length >= n + 15 + 1000, drawnBefore);
     assert.equal(await page.evaluate(() => window.__texts.length), drawnBefore + 15 + 1000);
-    await playBack(page, drawnBefore);
+    await L.playBack(page, drawnBefore);
     const box = page.locator("#messageBox");
     await box.waitFor();
     assert.equal(await box.locator(".z-title").textContent(), "Игра окончена...");

@@ -43,6 +43,7 @@
 
   function closed() {
     isClosed = true;
+    document.getElementById("closed").lang = lang;
     document.getElementById("closed-text").textContent = T.closed;
     const restart = document.getElementById("restart");
     restart.textContent = T.restart;
