@@ -41,7 +41,7 @@ function(zormi_platform_layer)
     -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0
     -sINITIAL_MEMORY=4194304 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=262144
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-    -sINCOMING_MODULE_JS_API=print,printErr,preRun
+    -sINCOMING_MODULE_JS_API=print,printErr,preRun,postRun,instantiateWasm
     --pre-js ${page})
   set_property(TARGET zormi_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS ${page}
     ${dir}/asyncify-never-waits.txt)

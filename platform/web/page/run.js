@@ -62,9 +62,12 @@
   }];
   measure = document.createElement("canvas").getContext("2d");
 
-  if ("serviceWorker" in navigator) {
-    addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
-  }
+  // The service worker's install fetches the whole site again: it waits until the first frame
+  // is drawn (the frame after main), so that it never competes with the start.
+  Module.postRun = [() => {
+    if ("serviceWorker" in navigator)
+      requestAnimationFrame(() => setTimeout(() => navigator.serviceWorker.register("sw.js").catch(() => {})));
+  }];
 
   return {waitModal, takePaint, createForm, destroyForm, setTitle, setSize, setVisible, origin, fill, text,
     buildMenu, showMenu, messageBox, fontDialog, colorDialog, closeBox, refuseField, beep, initialize, closed,
