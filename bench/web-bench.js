@@ -5,7 +5,7 @@
 // four in a turn, the turn's order rotated by one from round to round, each in a fresh browser
 // context: a first visit (no cache, no service worker), then, in the same context, a returning visit
 // (the page again, from the HTTP cache, or from the service worker's cache for Zormi).
-// Run: node bench/web-bench.js [RUNS] after scripts/build-web.sh.
+// Run: [ZORMI_BENCH_BEFORE=SITE] node bench/web-bench.js [RUNS] after scripts/build-web.sh.
 "use strict";
 const {execFileSync} = require("node:child_process");
 const fs = require("node:fs");
@@ -101,6 +101,9 @@ function download(target, paths) {
     {name: "Zormi", dir: L.SITE, index: "index.html", worker: true},
     {name: "Fifteen", dir: fifteen, index: "fifteen.html", page: "fifteen.html"},
   ];
+  // ZORMI_BENCH_BEFORE=DIR: another build's site (an older one, say) measured in the same turns.
+  if (process.env.ZORMI_BENCH_BEFORE)
+    targets.push({name: "Zormi before", dir: path.resolve(process.env.ZORMI_BENCH_BEFORE), index: "index.html", worker: true});
   targets.forEach((t, i) => {
     t.prefix = `/${i}/`;
     fs.symlinkSync(t.dir, path.join(root, String(i)));
@@ -133,7 +136,7 @@ function download(target, paths) {
     fs.rmSync(root, {recursive: true, force: true});
   }
 
-  const [least, wasm, game, peer] = targets;
+  const [least, wasm, game, peer, before] = targets;
   console.log(`${RUNS} rounds; load average (1, 5, 15 min) ${load.map((l) => l.map((x) => x.toFixed(1)).join(" ")).join(" at the start, ")} at the end`);
   console.log("First visit downloads, gzip:");
   for (const t of targets) {
@@ -152,7 +155,7 @@ function download(target, paths) {
   }
   console.log("\nRatios, median of the rounds' own (first visit / returning visit):");
   for (const [a, b, budget] of [[game, wasm, "budget ≤ 1.3 / ≤ 1.3"], [game, peer, "budget ≤ 0.9"], [game, least, ""],
-    [wasm, least, ""], [peer, wasm, ""]]) {
+    [wasm, least, ""], [peer, wasm, ""], ...(before ? [[before, wasm, ""], [before, peer, ""], [game, before, ""]] : [])]) {
     console.log(`  ${a.name} ÷ ${b.name}: ${ratio(a, b, "first").toFixed(2)} / ${ratio(a, b, "returning").toFixed(2)}` +
       (budget ? `  (${budget})` : ""));
   }
