@@ -12,13 +12,21 @@ start_x
 size_kb=$(( $(stat -c %s "$WORK/Zormi.ini") / 1024 + 1 ))
 
 how=
-if mount -t tmpfs -o size=$(( $(stat -c %s "$ZORMI_BIN") / 1024 + size_kb + 64 ))k tmpfs "$APP_DIR" 2>/dev/null; then
+mount_point=$APP_DIR
+if mount -t tmpfs -o size=$(( $(stat -c %s "$ZORMI_BIN") / 1024 + size_kb + 64 ))k tmpfs "$mount_point" 2>/dev/null; then
   how=tmpfs
+  trap 'umount -l "$mount_point" 2>/dev/null || true; cleanup' EXIT
+  # The program in a folder of the file system's, mode 755: the file system's root is 1777, a folder
+  # others may write, and Wine shows a mount point as a junction; in either the look would go to the
+  # user's own copy instead.
+  APP_DIR=$mount_point/game
+  mkdir -m 755 "$APP_DIR"
+  APP_EXE=$APP_DIR/${APP_EXE##*/}
+  APP_CMD=("${APP_CMD[@]:0:${#APP_CMD[@]}-1}" "$APP_EXE")
   cp "$ZORMI_BIN" "$APP_EXE"
   cp "$WORK/Zormi.ini" "$APP_DIR/Zormi.ini"
   # Fill what is left, so the rewrite runs out of room half-way.
   head -c $(( $(df --output=avail -B1 "$APP_DIR" | tail -1) - 16384 )) /dev/zero >"$APP_DIR/filler" 2>/dev/null || true
-  trap 'umount -l "$APP_DIR" 2>/dev/null || true; cleanup' EXIT
   start_app
 elif [ -n "$ON_WINE" ]; then
   # A file-size limit would bind Wine's server as well as the program: no full disk to show.

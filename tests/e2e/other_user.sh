@@ -4,8 +4,9 @@
 # shared file beside the program gives its look until the user's first save, which lands in the
 # user's own copy and keeps the shared file's other lines; the shared file and the program's folder
 # stay as they were. Under Wine the copy's folder is the shell's, whatever LOCALAPPDATA says or
-# when it is missing, and a program on a write-protected medium has a copy too. A link in the copy's
-# folder's place is refused with the error box.
+# when it is missing, and a program on a write-protected medium has a copy too. On Linux, a folder of
+# the user's own that anyone may write gets the copy too, and a link planted there is not followed. A
+# link in the copy's folder's place is refused with the error box.
 source "$(dirname "$0")/lib.sh"
 uid=$(unused_uid 40500)
 # What the other user reaches (the program's folder, the user's home and prefix) lies in a folder
@@ -117,7 +118,29 @@ if [ -n "$ON_WINE" ]; then
   expect_eq "$(ls -A "$medium")" "zormi.exe" "the write-protected medium's folder after the close"
 fi
 
-# 4. A link in the place of the copy's folder: under Wine a junction (Wine shows a symbolic link to
+# 4. On Linux, the program in a folder of the user's own that anyone may write (mode 1777), where
+# another user has planted a link to the user's .bashrc as Zormi.ini: the close follows nothing there
+# and keeps the look in the copy; .bashrc and the planted link stay as they were.
+if [ -z "$ON_WINE" ]; then
+  open_dir=$REACH/open
+  mkdir "$open_dir" && cp "$APP_EXE" "$open_dir/"
+  chown "$uid:$uid" "$open_dir" "$open_dir/${APP_EXE##*/}" && chmod 1777 "$open_dir"
+  printf "alias ls='ls -F'\n" >"$user_home/.bashrc" && chown "$uid:$uid" "$user_home/.bashrc"
+  bashrc_bytes=$(od -An -c "$user_home/.bashrc" | tr -s ' ')
+  ln -s "$user_home/.bashrc" "$open_dir/Zormi.ini" && chown -h "$((uid + 1)):$((uid + 1))" "$open_dir/Zormi.ini"
+  rm -rf "$copy_dir"
+  saved_cmd=("${APP_CMD[@]}")
+  APP_CMD=("${APP_CMD[@]:0:${#APP_CMD[@]}-1}" "$open_dir/${APP_EXE##*/}")
+  start_as_user
+  close_and_wait
+  APP_CMD=("${saved_cmd[@]}")
+  [ -f "$copy" ] || fail "no copy at $copy after the close in a folder anyone may write: $(cat "$WORK/app.log")"
+  expect_eq "$(od -An -c "$user_home/.bashrc" | tr -s ' ')" "$bashrc_bytes" "the user's .bashrc after the close"
+  [ -L "$open_dir/Zormi.ini" ] || fail "the planted link was replaced"
+  expect_eq "$(ls -A "$open_dir")" "$(printf '%s\n' Zormi.ini "${APP_EXE##*/}" | sort)" "the open folder after the close"
+fi
+
+# 5. A link in the place of the copy's folder: under Wine a junction (Wine shows a symbolic link to
 # a folder as one) to a folder of the user's own; on Linux a link to a folder that is not the
 # user's. The save is refused with the error box, and nothing lands where the link points.
 rm -rf "$copy_dir"

@@ -1,19 +1,27 @@
-// The POSIX implementation of SafeFile.h and UserCopy.h (Linux: O_TMPFILE where the file system has it).
+// The POSIX implementation of SafeFile.h and UserCopy.h (Linux: O_TMPFILE where the file system has it,
+// openat2 where the kernel has it).
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/openat2.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -51,6 +59,7 @@ class TFd {
     fd_ = -1;
     return fd;
   }
+  TFd Duplicate() const { return TFd(fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1); }
 
  private:
   int fd_;
@@ -59,6 +68,12 @@ class TFd {
 bool gFlushed = true;  // SetSavesFlushed
 
 bool Sync(int fd) { return !gFlushed || ::fsync(fd) == 0; }
+
+// Makes the entries of the folder that dir (perhaps opened only as a path) names durable.
+void SyncFolder(int dir) {
+  const TFd readable(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (readable.Valid()) Sync(readable.Get());
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -102,11 +117,288 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string BaseName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name that opens an entry of the folder itself, not the folder or its parent.
+bool IsEntryName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 mode_t DefaultMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// --- Whom a folder belongs to --------------------------------------------------------------------------
+
+bool OwnedByUserOrRoot(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
+
+// Whether gid is the group of the user alone, as systems that give each user a group of their own make it
+// (where a umask of 002 leaves the user's folders open to it): the user's primary group, named as the user,
+// with no member listed but the user, and the primary group of no other account in /etc/passwd. Who else
+// is in a group cannot always be known (network directories); any other group counts as others.
+bool PrivateGroup(gid_t gid) {
+  static std::mutex mutex;
+  static std::map<std::pair<uid_t, gid_t>, bool> known;  // a child of a test may be another user
+  const std::lock_guard<std::mutex> guard(mutex);
+  const uid_t user = ::geteuid();
+  if (const auto found = known.find({user, gid}); found != known.end()) return found->second;
+  bool alone = false;
+  const passwd* me = ::getpwuid(user);
+  const std::string name = me != nullptr && me->pw_gid == gid && me->pw_name != nullptr ? me->pw_name : "";
+  const group* entry = name.empty() ? nullptr : ::getgrgid(gid);
+  if (entry != nullptr && entry->gr_name != nullptr && name == entry->gr_name) {
+    alone = true;
+    for (char** member = entry->gr_mem; member != nullptr && *member != nullptr; ++member)
+      alone = alone && name == *member;
+    FILE* accounts = alone ? std::fopen("/etc/passwd", "re") : nullptr;
+    alone = accounts != nullptr;
+    while (accounts != nullptr && alone) {
+      const passwd* account = ::fgetpwent(accounts);
+      if (account == nullptr) break;
+      alone = account->pw_gid != gid || account->pw_uid == user;
+    }
+    if (accounts != nullptr) std::fclose(accounts);
+  }
+  return known[{user, gid}] = alone;
+}
+
+// Whether the folder dir has an access list beyond its mode: its group bits then stand for every named user
+// and group it lets in too.
+bool HasAccessList(int dir) {
+  const TFd readable(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!readable.Valid()) return true;  // cannot tell: counted as having one
+  const ssize_t size = ::fgetxattr(readable.Get(), "system.posix_acl_access", nullptr, 0);
+  return size >= 0 || (errno != ENODATA && errno != ENOTSUP);
+}
+
+// Whether anyone but the owner may add, remove or rename entries of the folder dir: others may write it,
+// or a group that is not the user's alone, or users and groups that an access list names.
+bool OthersMayWrite(int dir, const struct stat& st) {
+  if ((st.st_mode & S_IWOTH) != 0) return true;
+  if ((st.st_mode & S_IWGRP) == 0) return false;
+  return !PrivateGroup(st.st_gid) || HasAccessList(dir);
+}
+
+// A folder that a path may pass through: no one but the user and root can change what its entries are,
+// or (sticky) rename or remove the entries that are theirs.
+bool SafeOnTheWay(int dir, const struct stat& st) {
+  return S_ISDIR(st.st_mode) && OwnedByUserOrRoot(st) &&
+         ((st.st_mode & S_ISVTX) != 0 || !OthersMayWrite(dir, st));
+}
+
+// A folder whose entries only the user or root can have made: the user's own, or root's, that nobody
+// else may write. Elsewhere anyone may have planted a link or a file.
+bool TrustedFolder(int dir, const struct stat& st) {
+  return S_ISDIR(st.st_mode) && OwnedByUserOrRoot(st) && !OthersMayWrite(dir, st);
+}
+
+// Whether a file met in a folder that is not trusted may be used: one of the user's own (or, to read,
+// root's) with no other name that could be another file of the user's.
+bool SafeInForeignFolder(const struct stat& st, bool toWrite) {
+  return (st.st_uid == ::geteuid() || (!toWrite && st.st_uid == 0)) && st.st_nlink == 1;
+}
+
+// --- Opening one entry of a folder ----------------------------------------------------------------------
+
+std::atomic<bool> gNoOpenat2 = false;  // the kernel has no openat2
+
+// Opens name, one entry of dir, following no link on the way (a link as name itself: ELOOP, or with
+// O_PATH | O_NOFOLLOW the link), through openat2 where the kernel has it.
+int OpenIn(int dir, const std::string& name, int flags, mode_t mode = 0) {
+  if (!IsEntryName(name)) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (!gNoOpenat2.load(std::memory_order_relaxed)) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags | O_NOFOLLOW);
+    how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, dir, name.c_str(), &how, sizeof how);
+    if (fd >= 0) return static_cast<int>(fd);
+    // An older kernel, or a sandbox that forbids the call: openat says the same for one entry.
+    if (errno != ENOSYS && errno != EPERM && errno != E2BIG) return -1;
+    if (errno == ENOSYS) gNoOpenat2 = true;
+  }
+  return ::openat(dir, name.c_str(), flags | O_NOFOLLOW, mode);
+}
+
+// The target of the link that fd (opened with O_PATH | O_NOFOLLOW) is; empty when it cannot be read.
+std::string LinkTarget(int fd) {
+  std::string target(PATH_MAX, '\0');
+  const ssize_t n = ::readlinkat(fd, "", target.data(), target.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return {};
+  target.resize(static_cast<std::size_t>(n));
+  return target;
+}
+
+// --- Walking a path -------------------------------------------------------------------------------------
+
+// How many links one walk follows before it gives up, as the kernel does.
+constexpr int kMaxLinks = 40;
+
+struct TFolder {
+  enum TFound {
+    Yes,         // Fd is the folder
+    Missing,     // some folder on the way does not exist
+    Refused,     // a folder or link on the way belongs to another user, or others may change it
+    NotAFolder,  // a file is in the way
+    Failed,      // anything else (too many links, an error)
+  } Found = Failed;
+  TFd Fd;             // O_PATH
+  struct stat St {};  // Fd's, when Yes
+};
+
+// Splits path into its names, onto todo so that the first name is last (the next to walk).
+void PushNames(std::string_view path, std::vector<std::string>& todo) {
+  std::vector<std::string> names;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    if (!name.empty() && name != ".") names.emplace_back(name);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  todo.insert(todo.end(), names.rbegin(), names.rend());
+}
+
+// Opens the folder that path names one name at a time, from / (or, for a relative path, from start, a
+// folder already walked to; without one from the working folder). Every folder on the way must be
+// SafeOnTheWay, and a link is followed only when it is the user's or root's; the folder reached is
+// returned whoever it belongs to, for the caller to judge. With create, missing folders are made (0700).
+TFolder WalkFolder(const std::string& path, int start = -1, bool create = false, int* links = nullptr) {
+  TFolder result;
+  int ownLinks = 0;
+  int& followed = links != nullptr ? *links : ownLinks;
+  std::vector<std::string> todo;
+  TFd cur;
+  struct stat st {};
+  const auto fromRoot = [&] {
+    cur = TFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return cur.Valid() && ::fstat(cur.Get(), &st) == 0 && SafeOnTheWay(cur.Get(), st);
+  };
+  if (path.starts_with('/') || start < 0) {
+    if (!fromRoot()) {
+      result.Found = TFolder::Refused;
+      return result;
+    }
+    if (!path.starts_with('/')) {
+      char here[PATH_MAX];
+      if (::getcwd(here, sizeof here) == nullptr || here[0] != '/') return result;
+      PushNames(path, todo);
+      PushNames(here, todo);
+    } else {
+      PushNames(path, todo);
+    }
+  } else {
+    cur = TFd(::fcntl(start, F_DUPFD_CLOEXEC, 0));
+    if (!cur.Valid() || ::fstat(cur.Get(), &st) != 0) return result;
+    PushNames(path, todo);
+  }
+  while (!todo.empty()) {
+    const std::string name = std::move(todo.back());
+    todo.pop_back();
+    // The parent of a folder that was walked to is one that was walked through, or checked here.
+    TFd next(name == ".." ? ::openat(cur.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                          : OpenIn(cur.Get(), name, O_PATH | O_CLOEXEC));
+    if (!next.Valid() && errno == ENOENT && create) {
+      if (::mkdirat(cur.Get(), name.c_str(), 0700) != 0 && errno != EEXIST) return result;
+      next = TFd(OpenIn(cur.Get(), name, O_PATH | O_CLOEXEC));
+    }
+    if (!next.Valid()) {
+      if (errno == ENOENT) result.Found = TFolder::Missing;
+      if (errno == ENOTDIR) result.Found = TFolder::NotAFolder;
+      return result;
+    }
+    if (::fstat(next.Get(), &st) != 0) return result;
+    if (S_ISLNK(st.st_mode)) {
+      // Only a link that the user or root made is followed, from the folder it is in.
+      if (!OwnedByUserOrRoot(st)) {
+        result.Found = TFolder::Refused;
+        return result;
+      }
+      const std::string target = LinkTarget(next.Get());
+      if (target.empty() || ++followed > kMaxLinks) return result;
+      PushNames(target, todo);
+      if (target.starts_with('/') && !fromRoot()) {
+        result.Found = TFolder::Refused;
+        return result;
+      }
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      result.Found = TFolder::NotAFolder;
+      return result;
+    }
+    // The folder reached is the caller's to judge; those it is reached through must be safe.
+    if (!todo.empty() && !SafeOnTheWay(next.Get(), st)) {
+      result.Found = TFolder::Refused;
+      return result;
+    }
+    cur = std::move(next);
+  }
+  result.Found = TFolder::Yes;
+  result.Fd = std::move(cur);
+  result.St = st;
+  return result;
+}
+
+// Where a link in dir called name leads: the folder of its target (walked as WalkFolder does, from dir
+// when the target is relative) in folder, the target's name in the return value; empty when there is
+// no such place.
+std::string FollowLink(int dir, const std::string& name, TFolder& folder, int& links) {
+  const TFd link(OpenIn(dir, name, O_PATH | O_CLOEXEC));
+  struct stat st {};
+  folder = TFolder();
+  if (!link.Valid() || ::fstat(link.Get(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+  if (!OwnedByUserOrRoot(st)) {
+    folder.Found = TFolder::Refused;
+    return {};
+  }
+  const std::string target = LinkTarget(link.Get());
+  if (target.empty() || ++links > kMaxLinks) return {};
+  const std::string targetName = BaseName(target);
+  if (!IsEntryName(targetName)) return {};
+  const std::string targetFolder = target.find('/') == std::string::npos ? "." : DirectoryOf(target);
+  folder = WalkFolder(targetFolder, dir, false, &links);
+  return folder.Found == TFolder::Yes ? targetName : std::string();
+}
+
+// --- The folders of this run -----------------------------------------------------------------------------
+
+// The folder of each settings file that FindUserCopy has decided about, opened then and kept for the run:
+// every later read and save of the file goes through it.
+std::mutex gPinnedMutex;
+std::map<std::string, TFd> gPinned;
+
+void Pin(const std::string& path, const TFd& dir) {
+  const std::lock_guard<std::mutex> guard(gPinnedMutex);
+  gPinned.insert_or_assign(path, dir.Duplicate());
+}
+
+// The folder of path: the one kept for it, or one walked to now.
+TFolder FolderOf(const std::string& path) {
+  {
+    const std::lock_guard<std::mutex> guard(gPinnedMutex);
+    if (const auto pinned = gPinned.find(path); pinned != gPinned.end()) {
+      TFolder folder;
+      folder.Fd = pinned->second.Duplicate();
+      if (folder.Fd.Valid() && ::fstat(folder.Fd.Get(), &folder.St) == 0) folder.Found = TFolder::Yes;
+      return folder;
+    }
+  }
+  return WalkFolder(DirectoryOf(path));
+}
+
+// --- Temporaries ---------------------------------------------------------------------------------------
 
 std::string RandomTempName(const std::string& prefix) {
   unsigned char random[kTempSuffix] = {};
@@ -132,7 +424,7 @@ TTemp CreateTemp(int dir, const std::string& prefix, bool unnamed) {
   if (unnamed) temp.Fd = TFd(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   for (int attempt = 0; !temp.Fd.Valid() && attempt < 100; ++attempt) {
     temp.Name = RandomTempName(prefix);
-    temp.Fd = TFd(::openat(dir, temp.Name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+    temp.Fd = TFd(OpenIn(dir, temp.Name, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
     if (!temp.Fd.Valid() && errno != EEXIST) break;
   }
   if (!temp.Fd.Valid()) temp.Name.clear();
@@ -187,7 +479,7 @@ void RemoveLeftovers(int dir, const std::string& prefix) {
   }
   while (const dirent* entry = ::readdir(scan)) {
     if (!IsTempName<char>(entry->d_name, prefix)) continue;
-    const TFd fd(::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const TFd fd(OpenIn(dir, entry->d_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     const bool held = ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
@@ -198,91 +490,161 @@ void RemoveLeftovers(int dir, const std::string& prefix) {
     if (!IsLeftover(held, st.st_size == 0, age)) continue;
     // The name may have been renamed over the file since it was opened, and taken again since.
     struct stat now {};
-    if (::fstatat(dir, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_ino != st.st_ino ||
-        now.st_dev != st.st_dev)
-      continue;
+    if (::fstatat(dir, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(now, st)) continue;
     ::unlinkat(dir, entry->d_name, 0);
   }
   ::closedir(scan);
 }
 
-// How long a save waits for another copy's save of a file in the same folder before it fails.
+// --- The save lock ---------------------------------------------------------------------------------------
+
+// How long a save waits for another copy's save of the same file before it fails.
 constexpr int kLockMilliseconds = 3000;
 
-// Takes the flock of fd, waiting up to kLockMilliseconds for another process to free it. True also
-// where there is no lock to take: a folder opened only by path (one the user may write but not list) or
-// a file system without locks.
-bool TakeFlock(int fd, bool& held) {
-  held = false;
-  for (int waited = 0;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return held = true;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return true;
-    if (waited >= kLockMilliseconds) return false;
-    const int step = waited < 20 ? 1 : 10;
-    const timespec pause{0, step * 1'000'000L};
-    ::nanosleep(&pause, nullptr);
-    waited += step;
-  }
+// The lock of a file's saves is the flock of a file beside it that only the user (and root) can open: it
+// is made 0600 in a folder no one else may write, so no other user can take or hold it; the kernel frees
+// it with a killed holder, and its holder removes it as it lets go, so nothing stays once the saves end.
+std::string LockName(const std::string& name) { return TempPrefix<char>(name) + "lock"; }
+
+// One step of the wait for a lock: short at first, then longer.
+void Pause(int& waited) {
+  const int step = waited < 20 ? 1 : 10;
+  const timespec pause{0, step * 1'000'000L};
+  ::nanosleep(&pause, nullptr);
+  waited += step;
 }
 
-// The folders (by device and inode) whose lock this process holds across several saves (THeldSaveLock):
-// their open descriptions, which hold the flock, and how many holders each has.
-struct THeldFolder {
-  int Fd;
-  int Holders;
+// Takes the lock of the saves of name in dir, waiting up to kLockMilliseconds for another copy to free
+// it (not at all without wait). Its open file in lock; false with nothing held when it cannot be had.
+bool TakeLock(int dir, const std::string& name, TFd& lock, bool wait = true) {
+  const std::string lockName = LockName(name);
+  for (int waited = 0, tries = 0; tries < 100'000; ++tries) {
+    TFd fd(OpenIn(dir, lockName, O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat st {
+    }, named{};
+    if (!fd.Valid()) {
+      // One that another save made a moment ago under a strict umask, before it set the mode.
+      const bool made = errno == EACCES && ::fstatat(dir, lockName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      if (!made || !wait || waited >= kLockMilliseconds) return false;
+      Pause(waited);
+      continue;
+    }
+    if (::fstat(fd.Get(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1 || (st.st_mode & 077) != 0) {
+      // Not one that a save made: only the user or root can have put it here, and others may hold it.
+      if (::fstatat(dir, lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, st) &&
+          ::unlinkat(dir, lockName.c_str(), 0) != 0)
+        return false;
+      continue;
+    }
+    if ((st.st_mode & 0777) != 0600) ::fchmod(fd.Get(), 0600);
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      // A file system without locks: the save goes on, as it would with no other copy.
+      if (errno != EWOULDBLOCK) {
+        lock = std::move(fd);
+        return true;
+      }
+      if (!wait || waited >= kLockMilliseconds) return false;
+      Pause(waited);
+      continue;
+    }
+    // The holder before removed its file as it let go: the lock is the file that has the name.
+    if (::fstatat(dir, lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, st)) {
+      lock = std::move(fd);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Lets go of the lock that TakeLock gave: its file goes first, so that no one takes the lock of a file
+// that has no name.
+void ReleaseLock(int dir, const std::string& name, TFd& lock) {
+  struct stat st {
+  }, named{};
+  const std::string lockName = LockName(name);
+  if (::fstat(lock.Get(), &st) == 0 && ::fstatat(dir, lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      SameFile(st, named))
+    ::unlinkat(dir, lockName.c_str(), 0);
+  lock.Close();
+}
+
+// The locks that this process holds across several saves (THeldSaveLock), by the folder's device and
+// inode and the file's name: the folder, the lock's file and how many holders each has.
+struct THeldLock {
+  TFd Dir;
+  TFd Lock;
+  int Holders = 0;
 };
-using TFolderKey = std::pair<std::uint64_t, std::uint64_t>;
+using TLockKey = std::tuple<std::uint64_t, std::uint64_t, std::string>;
 std::mutex gHeldMutex;
-std::map<TFolderKey, THeldFolder> gHeld;
+std::map<TLockKey, THeldLock> gHeld;
 
-TFolderKey KeyOf(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+TLockKey KeyOf(const struct stat& folder, const std::string& name) {
+  return {static_cast<std::uint64_t>(folder.st_dev), static_cast<std::uint64_t>(folder.st_ino), name};
 }
 
-// Holds the folder's lock, which every save of a file in it takes across its read, edit and rename, so
-// that no save replaces the file from a read older than another copy's finished save. The lock is the
-// folder's own flock: nothing is created for it, and it goes with the process.
-class TFolderLock {
+// Holds the lock of one save, from its read to its rename, so that no save replaces the file from a
+// read older than another copy's finished save; at once when this process holds it already.
+class TSaveLock {
  public:
-  explicit TFolderLock(int dir) : dir_(dir) {}
-  ~TFolderLock() {
-    if (held_) ::flock(dir_, LOCK_UN);
+  TSaveLock(int dir, std::string name) : dir_(dir), name_(std::move(name)) {}
+  ~TSaveLock() {
+    if (lock_.Valid()) ReleaseLock(dir_, name_, lock_);
   }
-  TFolderLock(const TFolderLock&) = delete;
-  TFolderLock& operator=(const TFolderLock&) = delete;
+  TSaveLock(const TSaveLock&) = delete;
+  TSaveLock& operator=(const TSaveLock&) = delete;
 
-  // False when another save holds it for longer than kLockMilliseconds; at once true when this process
-  // holds it already.
   bool Take() {
     struct stat st {};
     if (::fstat(dir_, &st) == 0) {
       const std::lock_guard<std::mutex> guard(gHeldMutex);
-      if (gHeld.contains(KeyOf(st))) return true;
+      if (gHeld.contains(KeyOf(st, name_))) return true;
     }
-    return TakeFlock(dir_, held_);
+    return TakeLock(dir_, name_, lock_);
   }
 
  private:
   int dir_;
-  bool held_ = false;
+  std::string name_;
+  TFd lock_;
 };
 
-// A folder whose entries only the user or root can have made: the user's own, or root's that nobody else
-// may write. Elsewhere anyone may have planted a link or a file.
-bool TrustedFolder(const struct stat& st) {
-  return S_ISDIR(st.st_mode) &&
-         (st.st_uid == ::geteuid() || (st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0));
-}
-bool TrustedFolder(int dir) {
+// Removes what killed copies left of the file's saves in dir, a folder no one else may write: the lock's
+// file that no one holds, and the temporaries.
+void RemoveWhatKilledSavesLeft(int dir, const std::string& name) {
   struct stat st {};
-  return ::fstat(dir, &st) == 0 && TrustedFolder(st);
+  TFd lock;
+  if (::fstatat(dir, LockName(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+      TakeLock(dir, name, lock, false))
+    ReleaseLock(dir, name, lock);
+  RemoveLeftovers(dir, TempPrefix<char>(name));
 }
 
-// Whether a file met in a folder that is not trusted may be used: one of the user's own (or, to read,
-// root's) with no other name that could be another file of the user's.
-bool SafeInForeignFolder(const struct stat& st, bool toWrite) {
-  return (st.st_uid == ::geteuid() || (!toWrite && st.st_uid == 0)) && st.st_nlink == 1;
+// --- Reading and rewriting -------------------------------------------------------------------------------
+
+// Reads name in dir; in a trusted folder a link is followed under WalkFolder's rules, elsewhere none is
+// and only a file of the user's or root's with a single name is read.
+TFileContents ReadIn(int dir, bool trusted, const std::string& name, int links = 0) {
+  TFileContents result;
+  const TFd fd(OpenIn(dir, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Valid()) {
+    if (errno == ENOENT) {
+      result.Status = TFileContents::Missing;
+    } else if (errno == ELOOP && trusted) {
+      TFolder target;
+      const std::string targetName = FollowLink(dir, name, target, links);
+      if (!targetName.empty())
+        return ReadIn(target.Fd.Get(), TrustedFolder(target.Fd.Get(), target.St), targetName, links);
+      if (target.Found == TFolder::Missing) result.Status = TFileContents::Missing;
+    }
+    return result;
+  }
+  struct stat st {};
+  if (!trusted && (::fstat(fd.Get(), &st) != 0 || !SafeInForeignFolder(st, false))) return result;
+  ReadOpenFile(fd.Get(), result);
+  return result;
 }
 
 struct TRewriteRules {
@@ -291,15 +653,15 @@ struct TRewriteRules {
   bool ownFileOnly = false;  // the old file must be the user's, with a single link
 };
 
-// Replaces name in dir with edit(its contents), under the folder's lock. No link is followed.
+// Replaces name in dir with edit(its contents), under the file's save lock. No link is followed.
 bool RewriteIn(int dir, const std::string& name, const TEdit& edit, const TRewriteRules& rules) {
-  if (name.empty() || name == "." || name == "..") return false;
-  TFolderLock lock(dir);
+  if (!IsEntryName(name)) return false;
+  TSaveLock lock(dir, name);
   if (!lock.Take()) return false;
   TFileContents old;
   struct stat oldStat {};
   {
-    const TFd in(::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    const TFd in(OpenIn(dir, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.Valid()) {
       // A file that cannot be read is not replaced: its contents would be lost.
       ReadOpenFile(in.Get(), old);
@@ -318,13 +680,15 @@ bool RewriteIn(int dir, const std::string& name, const TEdit& edit, const TRewri
   const std::string bytes = edit(old);
 
   const std::string prefix = TempPrefix<char>(name);
-  const mode_t mode = existed && !rules.fixedMode ? oldStat.st_mode & 07777 : rules.newMode;
+  // Only reading and writing, and only as a file of the user's own had them: a mode that another user
+  // chose (all may write, set-user-ID) never becomes the mode of a file of this user's.
+  const bool ownOld = existed && oldStat.st_uid == ::geteuid();
+  const mode_t mode = ownOld && !rules.fixedMode ? oldStat.st_mode & 0666 : rules.newMode;
   TTemp temp;
   for (bool unnamed : {true, false}) {
     temp = CreateTemp(dir, prefix, unnamed);
     if (!temp.Fd.Valid()) return false;
     if (existed) KeepOwner(temp.Fd.Get(), oldStat);
-    // fchmod after fchown, which clears the set-user-ID and set-group-ID bits.
     if (!WriteAll(temp.Fd.Get(), bytes) || ::fchmod(temp.Fd.Get(), mode) != 0 || !Sync(temp.Fd.Get())) {
       if (!temp.Name.empty()) ::unlinkat(dir, temp.Name.c_str(), 0);
       return false;
@@ -338,34 +702,24 @@ bool RewriteIn(int dir, const std::string& name, const TEdit& edit, const TRewri
   }
   temp.Fd.Close();  // the lock goes only now that the temporary's name is gone
   // Makes the rename itself durable; a failure here cannot undo the replacement, so it is not reported.
-  Sync(dir);
+  SyncFolder(dir);
   RemoveLeftovers(dir, prefix);
   return true;
 }
 
-std::string BaseName(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The folder that path names a file in, for reading its entries (or, where the user may not list it,
-// by path only); invalid with errno set when there is none.
-TFd OpenFolderOf(const std::string& path) {
-  const std::string folder = DirectoryOf(path);
-  TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.Valid() && errno == EACCES) dir = TFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  return dir;
-}
-
-// The path of the file that fd, opened through links, is: the kernel's own record of it. Empty when
-// there is none (no /proc, or a file that has lost its name).
-std::string OpenedPath(int fd) {
-  std::string target(PATH_MAX, '\0');
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t n = ::readlink(self.c_str(), target.data(), target.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= target.size() || target[0] != '/') return {};
-  target.resize(static_cast<std::size_t>(n));
-  return target.ends_with(" (deleted)") ? std::string() : target;
+// Where a save of name in dir lands: name itself, or where the links it is lead. Only a folder no one
+// else may write is written in, and a link is followed only from one. Empty when there is nowhere.
+std::string WritePlace(TFolder& folder, std::string name) {
+  for (int links = 0;;) {
+    if (folder.Found != TFolder::Yes || !TrustedFolder(folder.Fd.Get(), folder.St) || !IsEntryName(name))
+      return {};
+    struct stat st {};
+    if (::fstatat(folder.Fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+      return name;
+    TFolder target;
+    name = FollowLink(folder.Fd.Get(), name, target, links);
+    folder = std::move(target);
+  }
 }
 
 // The user's configuration folder: $XDG_CONFIG_HOME when it is absolute, else ~/.config; empty when
@@ -386,8 +740,7 @@ std::string ConfigHome() {
 // Whether the folder st describes is systemFolder itself (reached by any path).
 bool IsSystemFolder(const struct stat& st, const std::string& systemFolder) {
   struct stat system {};
-  return !systemFolder.empty() && ::stat(systemFolder.c_str(), &system) == 0 && system.st_dev == st.st_dev &&
-         system.st_ino == st.st_ino;
+  return !systemFolder.empty() && ::stat(systemFolder.c_str(), &system) == 0 && SameFile(system, st);
 }
 
 // The administrator's defaults for the settings file called name: zormi/name in the first of the
@@ -411,22 +764,11 @@ std::string AdministratorsFile(const std::string& name) {
   return {};
 }
 
-// A copy lives only in a folder that belongs to the user, so nobody else can have planted links in it.
-bool OwnFolder(int dir) {
-  struct stat st {};
-  return ::fstat(dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-}
-
-// Makes folder and the missing folders above it, each 0700, as the configuration folders are; only in a
-// folder of the user's own or root's, never in one that another user may have made for the purpose.
-bool MakeFolders(const std::string& folder) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  if (errno != ENOENT || folder.empty() || folder == "/") return false;
-  const std::string parent = DirectoryOf(folder);
-  if (!MakeFolders(parent)) return false;
-  if (::stat(parent.c_str(), &st) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0)) return false;
-  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+// A copy lives only in a folder of the user's own that no one else may write, reached through folders
+// and links of the user's or root's only, so nobody else can have planted links or files in it.
+bool CopyFolder(const TFolder& folder) {
+  return folder.Found == TFolder::Yes && TrustedFolder(folder.Fd.Get(), folder.St) &&
+         folder.St.st_uid == ::geteuid();
 }
 
 }  // namespace
@@ -434,109 +776,83 @@ bool MakeFolders(const std::string& folder) {
 void SetSavesFlushed(bool flushed) { gFlushed = flushed; }
 
 THeldSaveLock::THeldSaveLock(const std::string& path) {
-  TFd dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  struct stat st {};
-  if (!dir.Valid() || ::fstat(dir.Get(), &st) != 0) return;
-  const TFolderKey key = KeyOf(st);
+  TFolder folder = FolderOf(path);
+  const std::string name = WritePlace(folder, BaseName(path));
+  if (name.empty()) return;
+  const TLockKey key = KeyOf(folder.St, name);
   const std::lock_guard<std::mutex> guard(gHeldMutex);
   if (const auto held = gHeld.find(key); held != gHeld.end()) {
     ++held->second.Holders;
   } else {
-    bool locked = false;
-    if (!TakeFlock(dir.Get(), locked) || !locked) return;
-    gHeld.emplace(key, THeldFolder{dir.Release(), 1});  // kept open: its open description holds the flock
+    TFd lock;
+    if (!TakeLock(folder.Fd.Get(), name, lock)) return;
+    gHeld.emplace(key, THeldLock{std::move(folder.Fd), std::move(lock), 1});
   }
-  dev_ = key.first;
-  ino_ = key.second;
+  dev_ = std::get<0>(key);
+  ino_ = std::get<1>(key);
+  name_ = name;
   held_ = true;
 }
 
 THeldSaveLock::~THeldSaveLock() {
   if (!held_) return;
   const std::lock_guard<std::mutex> guard(gHeldMutex);
-  const auto held = gHeld.find({dev_, ino_});
+  const auto held = gHeld.find({dev_, ino_, name_});
   if (held == gHeld.end() || --held->second.Holders > 0) return;
-  ::close(held->second.Fd);
+  ReleaseLock(held->second.Dir.Get(), name_, held->second.Lock);
   gHeld.erase(held);
 }
 
 TFileContents ReadWholeFile(const std::string& path) {
   TFileContents result;
-  // The folder by its path: only another user who may write its parent could swap it in between, and
-  // such a parent is the user's or root's once the folder is.
-  struct stat folder {};
-  if (::stat(DirectoryOf(path).c_str(), &folder) != 0) {
+  const std::string name = BaseName(path);
+  if (!IsEntryName(name)) return result;
+  TFolder folder = FolderOf(path);
+  if (folder.Found == TFolder::Yes)
+    return ReadIn(folder.Fd.Get(), TrustedFolder(folder.Fd.Get(), folder.St), name);
+  if (folder.Found == TFolder::Refused) {
+    // Reached through folders that others may change: opened as the kernel finds it, and read as a
+    // folder that is not trusted, following nothing.
+    const TFd dir(::open(DirectoryOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Valid()) return ReadIn(dir.Get(), false, name);
     if (errno == ENOENT) result.Status = TFileContents::Missing;
     return result;
   }
-  const bool trusted = TrustedFolder(folder);
-  // In a trusted folder links are followed, by the kernel and under its rules; elsewhere none is.
-  const TFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (trusted ? 0 : O_NOFOLLOW)));
-  if (!fd.Valid()) {
-    result.Status = errno == ENOENT ? TFileContents::Missing : TFileContents::Failed;
-    return result;
-  }
-  struct stat st {};
-  if (!trusted && (::fstat(fd.Get(), &st) != 0 || !SafeInForeignFolder(st, false))) return result;
-  ReadOpenFile(fd.Get(), result);
+  if (folder.Found == TFolder::Missing) result.Status = TFileContents::Missing;
   return result;
 }
 
 bool RewriteWholeFile(const std::string& path, const TEdit& edit) {
-  const std::string name = BaseName(path);
-  if (name.empty()) return false;
-  // Everything works on short names relative to the directory, so a path that is near the limit itself
-  // still leaves room for the temporary's longer name.
-  TFd dir = OpenFolderOf(path);
-  if (!dir.Valid()) return false;
-  if (!TrustedFolder(dir.Get())) return RewriteIn(dir.Get(), name, edit, {DefaultMode(), false, true});
-  struct stat st {};
-  if (::fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
-    return RewriteIn(dir.Get(), name, edit, {DefaultMode()});
-
-  // A link: the kernel opens what it leads to, under its own rules (fs.protected_symlinks), and says
-  // where that is; a dangling link's target is created that way.
-  bool created = false;
-  TFd target(::open(path.c_str(), O_PATH | O_CLOEXEC));
-  if (!target.Valid() && errno == ENOENT) {
-    target = TFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, DefaultMode()));
-    created = target.Valid();
-  }
-  if (!target.Valid()) return false;
-  const std::string final = OpenedPath(target.Get());
-  bool done = false;
-  if (!final.empty() && !BaseName(final).empty()) {
-    const TFd finalDir = OpenFolderOf(final);
-    struct stat opened {
-    }, named{};
-    // The name must still be the file that was opened.
-    if (finalDir.Valid() && ::fstat(target.Get(), &opened) == 0 &&
-        ::fstatat(finalDir.Get(), BaseName(final).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
-      const TFileContents none{TFileContents::Missing, {}};
-      const TEdit fromNothing = [&](const TFileContents&) { return edit(none); };
-      done = RewriteIn(finalDir.Get(), BaseName(final), created ? fromNothing : edit,
-                       {DefaultMode(), false, !TrustedFolder(finalDir.Get())});
-    }
-  }
-  if (!done && created && !final.empty()) ::unlink(final.c_str());
-  return done;
+  TFolder folder = FolderOf(path);
+  const std::string name = WritePlace(folder, BaseName(path));
+  return !name.empty() && RewriteIn(folder.Fd.Get(), name, edit, {DefaultMode()});
 }
 
 TUserCopy FindUserCopy(const std::string& path, const std::string& systemFolder) {
   TUserCopy copy;
   copy.Seed = path;
-  struct stat st {};
-  if (::stat(DirectoryOf(path).c_str(), &st) != 0) return copy;
-  // Every user of a system install has a copy, and so has a user of a folder of another user's, whether
-  // this one may write it or not: there, anyone may have planted links or files. A folder of the user's
-  // own that is read-only stays an error.
-  const bool system = IsSystemFolder(st, systemFolder);
-  if (!system && st.st_uid == ::geteuid()) return copy;
   const std::string name = BaseName(path);
+  TFolder folder = WalkFolder(DirectoryOf(path));
+  // No folder, or a file in its way: no copy, and a write will fail.
+  if (folder.Found != TFolder::Yes && folder.Found != TFolder::Refused) return copy;
+  if (folder.Found == TFolder::Yes) Pin(path, folder.Fd);
+  // Every user of a system install has a copy, and so has a user of a folder that anyone but the user may
+  // write or that is reached through such a folder or another user's link, whether this one may write it
+  // or not: there, anyone may have planted links or files, or may swap the folder. A folder of the user's
+  // own that is read-only stays an error.
+  const bool system = folder.Found == TFolder::Yes && IsSystemFolder(folder.St, systemFolder);
+  if (!system && CopyFolder(folder)) {
+    // The look is read for the first time: what killed copies left goes now, not at the next save.
+    RemoveWhatKilledSavesLeft(folder.Fd.Get(), name);
+    return copy;
+  }
   copy.Due = true;
   copy.Path = UserCopyLocation(name);
   if (system) copy.Seed = AdministratorsFile(name);
+  if (!copy.Path.empty()) {
+    const TFolder own = WalkFolder(DirectoryOf(copy.Path));
+    if (CopyFolder(own)) RemoveWhatKilledSavesLeft(own.Fd.Get(), BaseName(copy.Path));
+  }
   return copy;
 }
 
@@ -553,14 +869,16 @@ std::string UserCopyLocation(const std::string& name) {
 
 TFileContents ReadUserCopy(const std::string& copy) {
   TFileContents result;
-  const TFd dir(::open(DirectoryOf(copy).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.Valid()) {
-    // No folder, or a file in its way: there is no copy yet, and a write will fail.
-    if (errno == ENOENT || errno == ENOTDIR) result.Status = TFileContents::Missing;
+  const TFolder folder = WalkFolder(DirectoryOf(copy));
+  // No folder, a file in its way, or a way that others may change: there is no copy to read, and a
+  // write will fail.
+  if (folder.Found == TFolder::Missing || folder.Found == TFolder::NotAFolder ||
+      folder.Found == TFolder::Refused) {
+    result.Status = TFileContents::Missing;
     return result;
   }
-  if (!OwnFolder(dir.Get())) return result;
-  const TFd fd(::openat(dir.Get(), BaseName(copy).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!CopyFolder(folder)) return result;
+  const TFd fd(OpenIn(folder.Fd.Get(), BaseName(copy), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.Valid()) {
     if (errno == ENOENT) result.Status = TFileContents::Missing;
     return result;
@@ -573,11 +891,9 @@ TFileContents ReadUserCopy(const std::string& copy) {
 }
 
 bool RewriteUserCopy(const std::string& copy, const TEdit& edit) {
-  const std::string folder = DirectoryOf(copy);
-  if (!MakeFolders(folder)) return false;
-  const TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.Valid() || !OwnFolder(dir.Get())) return false;
-  return RewriteIn(dir.Get(), BaseName(copy), edit, {0600, true, true});
+  const TFolder folder = WalkFolder(DirectoryOf(copy), -1, true);
+  if (!CopyFolder(folder)) return false;
+  return RewriteIn(folder.Fd.Get(), BaseName(copy), edit, {0600, true, true});
 }
 
 }  // namespace vcl

@@ -2,12 +2,16 @@
 // by an ordinary user): the user's own copy stands in for it beneath the private-profile functions.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "IniFiles.h"
 #include "OtherUser.h"
@@ -286,6 +290,328 @@ TEST_F(UserCopy, NothingPlantedInAFolderOthersMayWriteIsUsed) {
     EXPECT_EQ(std::distance(fs::directory_iterator(pub), fs::directory_iterator()), 1) << c.name;
     EXPECT_EQ(ReadBytes(Copy()), c.copy) << c.name;
   }
+}
+
+// A folder of the player's own is the game's only when no one else may write it and every folder above
+// it is root's or the player's and closed to others (or sticky). Anywhere else the look goes to the copy,
+// and what another user planted there (an executable made set-user-ID, a link to the player's .bashrc)
+// is neither rewritten, nor followed, nor given the player's name.
+TEST_F(UserCopy, AFolderOthersMayWriteOrChangeGetsTheCopyAndNothingPlantedIsUsed) {
+  const std::string bashrc = Home() + "/.bashrc", kBashrc = "alias ls='ls -F'\n";
+  const std::string up = dir_.File("up"), game = up + "/game", planted = game + "/Zormi.ini";
+  const std::string kProgram = std::string(
+                                   "\x7f"
+                                   "ELF\2\1\1",
+                                   7) +
+                               std::string(100, '\0');
+  struct TFolderCase {
+    const char* name;
+    uid_t upOwner;
+    mode_t upMode, gameMode;
+    bool copy;  // the look goes to the copy
+  };
+  // clang-format off
+  const TFolderCase cases[] = {
+      {"OpenToAllSticky",         0,          0755,  01777, true},
+      {"OpenToAll",               0,          0755,  0777,  true},
+      {"OpenToItsGroup",          0,          0755,  0775,  true},
+      {"OpenToOthers",            0,          0755,  0757,  true},
+      {"BelowAnotherUsersFolder", kOtherUser, 0755,  0755,  true},
+      {"BelowAnOpenFolder",       0,          0777,  0755,  true},
+      {"BelowAStickyOpenFolder",  0,          01777, 0755,  false},
+      {"Closed",                  0,          0755,  0755,  false},
+  };
+  // clang-format on
+  enum TPlant { kNothing, kSetUidProgram, kLinkToBashrc };
+  for (const TFolderCase& c : cases) {
+    const std::vector<TPlant> plants =
+        c.copy ? std::vector{kSetUidProgram, kLinkToBashrc} : std::vector{kNothing};
+    for (TPlant plant : plants) {
+      const std::string what = std::string(c.name) + " " + std::to_string(plant);
+      fs::remove_all(up);
+      fs::remove_all(Home() + "/.config");
+      WriteBytes(bashrc, kBashrc);
+      ASSERT_EQ(::chown(bashrc.c_str(), kUser, kUser), 0);
+      fs::create_directories(game);
+      ASSERT_EQ(::chown(up.c_str(), c.upOwner, c.upOwner), 0);
+      ASSERT_EQ(::chmod(up.c_str(), c.upMode), 0);
+      ASSERT_EQ(::chown(game.c_str(), kUser, kUser), 0);
+      ASSERT_EQ(::chmod(game.c_str(), c.gameMode), 0);
+      if (plant == kSetUidProgram) {
+        WriteBytes(planted, kProgram);
+        ASSERT_EQ(::chown(planted.c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(::chmod(planted.c_str(), 04777), 0);
+      } else if (plant == kLinkToBashrc) {
+        fs::create_symlink(bashrc, planted);
+        ASSERT_EQ(::lchown(planted.c_str(), kOtherUser, kOtherUser), 0);
+      }
+      EXPECT_EQ(AsUser(nullptr,
+                       [&] {
+                         CHILD_EXPECT(Read(planted) == "<default>");
+                         CHILD_EXPECT(Write(planted));
+                         return Read(planted) == "14";
+                       }),
+                0)
+          << what;
+      EXPECT_EQ(ReadBytes(bashrc), kBashrc) << what;
+      EXPECT_EQ(std::distance(fs::directory_iterator(game), fs::directory_iterator()), 1) << what;
+      struct stat st {};
+      ASSERT_EQ(::lstat(planted.c_str(), &st), 0) << what;
+      if (c.copy) {
+        EXPECT_EQ(ReadBytes(Copy()), "[Font]\r\nSize=14\r\n") << what;
+        EXPECT_EQ(st.st_uid, kOtherUser) << what;
+        if (plant == kSetUidProgram) {
+          EXPECT_EQ(ReadBytes(planted), kProgram) << what;
+          EXPECT_EQ(st.st_mode & 07777, 04777u) << what;
+        } else {
+          EXPECT_TRUE(S_ISLNK(st.st_mode)) << what;
+        }
+      } else {
+        EXPECT_FALSE(fs::exists(Copy())) << what;
+        EXPECT_EQ(ReadBytes(planted), "[Font]\r\nSize=14\r\n") << what;
+        EXPECT_EQ(st.st_uid, kUser) << what;
+        EXPECT_EQ(st.st_mode & 07111, 0u) << what;
+      }
+    }
+  }
+}
+
+// A folder open to its group is the game's only when the group is the user's alone (the user's own
+// group, as a umask of 002 leaves folders on systems that give each user one) and no access list lets
+// anyone else in; root is the user here, whose group root has no other member.
+TEST_F(UserCopy, AFolderOpenToAGroupIsTheGamesOnlyWhenTheGroupIsTheUsersAlone) {
+  const std::string game = dir_.File("game"), path = game + "/Zormi.ini", rootHome = dir_.File("root-home");
+  const std::string rootCopy = rootHome + "/.config/zormi/Zormi.ini";
+  fs::create_directory(rootHome);
+  // An access list (system.posix_acl_access, version 2) that lets kOtherUser write as well.
+  const auto letInAnotherUser = [&] {
+    struct [[gnu::packed]] TEntry {
+      std::uint16_t tag, perm;
+      std::uint32_t id;
+    };
+    struct [[gnu::packed]] {
+      std::uint32_t version = 2;
+      TEntry entries[5] = {
+          {0x01, 7, ~0u}, {0x02, 7, kOtherUser}, {0x04, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}};
+    } list;
+    return ::setxattr(game.c_str(), "system.posix_acl_access", &list, sizeof list, 0) == 0;
+  };
+  struct TGroupCase {
+    const char* name;
+    gid_t group;
+    mode_t mode;
+    bool accessList, copy;
+  };
+  // clang-format off
+  const TGroupCase cases[] = {
+      {"OpenToTheUsersOwnGroup",        0,     0775, false, false},
+      {"OpenToAGroupOfNoAccount",       kUser, 0775, false, true},
+      {"ClosedWithAnAccessList",        0,     0755, true,  true},
+      {"OwnGroupAndAnAccessList",       0,     0775, true,  true},
+  };
+  // clang-format on
+  for (const TGroupCase& c : cases) {
+    fs::remove_all(game);
+    fs::remove_all(rootHome + "/.config");
+    fs::create_directory(game);
+    ASSERT_EQ(::chown(game.c_str(), 0, c.group), 0);
+    ASSERT_EQ(::chmod(game.c_str(), c.mode), 0);
+    if (c.accessList && !letInAnotherUser()) {
+      std::printf("%s: no access lists on this file system (%s)\n", c.name, std::strerror(errno));
+      continue;
+    }
+    EXPECT_EQ(RunAsUser(
+                  [&] {
+                    ::setenv("HOME", rootHome.c_str(), 1);
+                    ::unsetenv("XDG_CONFIG_HOME");
+                    return Write(path) && Read(path) == "14";
+                  },
+                  0),
+              0)
+        << c.name;
+    EXPECT_EQ(fs::exists(path), !c.copy) << c.name;
+    EXPECT_EQ(fs::exists(rootCopy), c.copy) << c.name;
+  }
+}
+
+// An attack on a folder reached by path at every step: the owner of the sticky folder above the
+// player's renames the player's folder while the game runs and puts a link to the player's documents in
+// its place, again and again, and leaves it there before the last save. No save lands in the documents.
+TEST_F(UserCopy, TheOwnerOfTheFolderAboveSwappingItForALinkNeverRedirectsTheSave) {
+  const std::string up = dir_.File("up"), game = up + "/game", away = up + "/away",
+                    path = game + "/Zormi.ini";
+  const std::string docs = Home() + "/docs";
+  fs::create_directories(game);
+  fs::create_directory(docs);
+  ASSERT_EQ(::chown(up.c_str(), kOtherUser, kOtherUser), 0);
+  ASSERT_EQ(::chmod(up.c_str(), 01777), 0);
+  ASSERT_EQ(::chown(game.c_str(), kUser, kUser), 0);
+  ASSERT_EQ(::chown(docs.c_str(), kUser, kUser), 0);
+  int toPlayer[2], fromPlayer[2], stopAttacker[2], fromAttacker[2];
+  for (int* p : {toPlayer, fromPlayer, stopAttacker, fromAttacker}) ASSERT_EQ(::pipe(p), 0);
+  // Whatever stops the test, the children go too: each sees its pipe's end and stops.
+  struct TChildren {
+    std::vector<int> fds;
+    std::vector<pid_t> pids;
+    ~TChildren() {
+      for (int fd : fds) ::close(fd);
+      for (pid_t pid : pids) ::waitpid(pid, nullptr, 0);
+    }
+    int Wait(pid_t pid) {
+      std::erase(pids, pid);
+      return WaitForUser(pid);
+    }
+  } children{{toPlayer[1], fromPlayer[0], stopAttacker[1], fromAttacker[0]}, {}};
+  const auto say = [](int fd) { return ::write(fd, "x", 1) == 1; };
+  const auto hear = [](int fd) {
+    char byte = 0;
+    return ::read(fd, &byte, 1) == 1;
+  };
+  const auto closeAll = [](std::initializer_list<int> fds) {
+    for (int fd : fds) ::close(fd);
+  };
+  const pid_t player = StartAsUser([&] {
+    closeAll(
+        {toPlayer[1], fromPlayer[0], stopAttacker[0], stopAttacker[1], fromAttacker[0], fromAttacker[1]});
+    ::setenv("HOME", Home().c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    CHILD_EXPECT(Read(path) == "<default>");
+    CHILD_EXPECT(say(fromPlayer[1]) && hear(toPlayer[0]));
+    int failed = 0;
+    for (int n = 0; n < 50; ++n)
+      failed += !WritePrivateProfileStringA("Font", "Size", std::to_string(n), path);
+    CHILD_EXPECT(say(fromPlayer[1]) && hear(toPlayer[0]));
+    CHILD_EXPECT(WritePrivateProfileStringA("Font", "Size", "99", path));
+    return failed == 0;
+  });
+  children.pids.push_back(player);
+  closeAll({toPlayer[0], fromPlayer[1]});
+  ASSERT_TRUE(hear(fromPlayer[0]));
+  const pid_t attacker = StartAsUser(
+      [&] {
+        closeAll({toPlayer[1], fromPlayer[0], stopAttacker[1], fromAttacker[0]});
+        ::fcntl(stopAttacker[0], F_SETFL, O_NONBLOCK);
+        for (int round = 0;; ++round) {
+          if (::rename(game.c_str(), away.c_str()) != 0 || ::symlink(docs.c_str(), game.c_str()) != 0)
+            return false;
+          if (round == 0 && !say(fromAttacker[1])) return false;
+          // Told to stop, or the test has ended: the link stays in place.
+          char byte = 0;
+          if (::read(stopAttacker[0], &byte, 1) >= 0) return true;
+          if (::unlink(game.c_str()) != 0 || ::rename(away.c_str(), game.c_str()) != 0) return false;
+        }
+      },
+      kOtherUser);
+  children.pids.push_back(attacker);
+  closeAll({stopAttacker[0], fromAttacker[1]});
+  ASSERT_TRUE(hear(fromAttacker[0]));
+  ASSERT_TRUE(say(toPlayer[1]));
+  ASSERT_TRUE(hear(fromPlayer[0]));
+  ASSERT_TRUE(say(stopAttacker[1]));
+  EXPECT_EQ(children.Wait(attacker), 0);
+  ASSERT_TRUE(fs::is_symlink(game));
+  ASSERT_TRUE(say(toPlayer[1]));
+  EXPECT_EQ(children.Wait(player), 0);
+  EXPECT_TRUE(fs::is_empty(docs));
+  EXPECT_TRUE(fs::is_empty(away));
+  EXPECT_EQ(ReadBytes(Copy()), "[Font]\r\nSize=99\r\n");
+}
+
+// Root started with a user's HOME (sudo -E, su): the user decides what every folder and link below that
+// home is, so root writes nothing there; the save fails with the error box and nothing changes, whether
+// the user's link leads to root's folders or not. Root's program folder reached through a user's link is
+// not root's to write either: root's look goes to root's own copy.
+TEST_F(UserCopy, RootWritesNothingWhereAFolderOrLinkOnTheWayIsAnotherUsers) {
+  const std::string etc = dir_.File("etc"), defaults = etc + "/xdg/zormi";
+  fs::create_directories(defaults);
+  WriteBytes(defaults + "/Zormi.ini", kShared);
+  ASSERT_EQ(::chown(App().c_str(), kUser, kUser), 0);  // root's look goes to root's copy
+  const std::string config = Home() + "/.config", copyFolder = config + "/zormi";
+  struct TRootCase {
+    const char* name;
+    std::function<void()> arrange;
+  };
+  const TRootCase cases[] = {
+      {"LinkToAFolderOfRoots", [&] { fs::create_directory_symlink(etc, copyFolder); }},
+      {"LinkToTheAdministratorsDefaults", [&] { fs::create_directory_symlink(defaults, copyFolder); }},
+      {"TheUsersOwnFolder",
+       [&] {
+         fs::create_directory(copyFolder);
+         ::chown(copyFolder.c_str(), kUser, kUser);
+       }},
+  };
+  for (const TRootCase& c : cases) {
+    fs::remove_all(config);
+    fs::create_directory(config);
+    ASSERT_EQ(::chown(config.c_str(), kUser, kUser), 0);
+    c.arrange();
+    ::lchown(copyFolder.c_str(), kUser, kUser);
+    const auto entries = [&] {
+      std::set<std::string> names;
+      for (const auto& e : fs::directory_iterator(copyFolder)) names.insert(e.path().filename().string());
+      return names;
+    };
+    const std::set<std::string> before = entries();
+    EXPECT_EQ(RunAsUser(
+                  [&] {
+                    ::setenv("HOME", Home().c_str(), 1);
+                    ::unsetenv("XDG_CONFIG_HOME");
+                    TIniFile ini(Shared());
+                    try {
+                      ini.WriteInteger("Font", "Size", 14);
+                    } catch (const EIniFileException& e) {
+                      return e.what() == "Unable to write to " + Copy();
+                    }
+                    return false;
+                  },
+                  0),
+              0)
+        << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(etc), fs::directory_iterator()), 1) << c.name;
+    EXPECT_EQ(ReadBytes(defaults + "/Zormi.ini"), kShared) << c.name;
+    EXPECT_EQ(entries(), before) << c.name;
+  }
+
+  const std::string via = dir_.File("via"), rootHome = dir_.File("root-home");
+  fs::create_directory_symlink(etc, via);
+  ASSERT_EQ(::lchown(via.c_str(), kUser, kUser), 0);
+  fs::create_directory(rootHome);
+  EXPECT_EQ(RunAsUser(
+                [&] {
+                  ::setenv("HOME", rootHome.c_str(), 1);
+                  ::unsetenv("XDG_CONFIG_HOME");
+                  return Write(via + "/Zormi.ini");
+                },
+                0),
+            0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(etc), fs::directory_iterator()), 1);
+  EXPECT_EQ(ReadBytes(rootHome + "/.config/zormi/Zormi.ini"), "[Font]\r\nSize=14\r\n");
+}
+
+// Links of the user's own in folders of the user's own (a dotfile manager's) are followed: for the
+// program's folder, for the settings file in it, and for the copy's folder.
+TEST_F(UserCopy, TheUsersOwnLinksInTheUsersOwnFoldersAreFollowed) {
+  const std::string dots = Home() + "/dotfiles", games = Home() + "/games", real = Home() + "/real-games";
+  for (const std::string& d : {dots, dots + "/zormi", real, Home() + "/.config"}) {
+    fs::create_directories(d);
+    ASSERT_EQ(::chown(d.c_str(), kUser, kUser), 0);
+  }
+  fs::create_directory_symlink(real, games);
+  fs::create_symlink(dots + "/Zormi.ini", real + "/Zormi.ini");
+  fs::create_directory_symlink(dots + "/zormi", Home() + "/.config/zormi");
+  for (const std::string& l : {games, real + "/Zormi.ini", Home() + "/.config/zormi"})
+    ASSERT_EQ(::lchown(l.c_str(), kUser, kUser), 0);
+  EXPECT_EQ(AsUser(nullptr,
+                   [&] {
+                     CHILD_EXPECT(Write(games + "/Zormi.ini"));
+                     CHILD_EXPECT(Read(games + "/Zormi.ini") == "14");
+                     CHILD_EXPECT(Write(Shared()));
+                     return Read(Shared()) == "14";
+                   }),
+            0);
+  EXPECT_EQ(ReadBytes(dots + "/Zormi.ini"), "[Font]\r\nSize=14\r\n");
+  EXPECT_TRUE(fs::is_symlink(real + "/Zormi.ini"));
+  EXPECT_EQ(ReadBytes(dots + "/zormi/Zormi.ini"), "[Font]\r\nSize=14\r\n");
 }
 
 TEST_F(UserCopy, FullDiskRaisesTheErrorNamingTheCopy) {
