@@ -62,9 +62,11 @@
   }];
   measure = document.createElement("canvas").getContext("2d");
 
-  // The service worker's install fetches the whole site again: it waits until the first frame
-  // is drawn (the frame after main), so that it never competes with the start.
+  // main, called here rather than by Emscripten (see web.cmake), then the service worker: its
+  // install fetches the whole site again, so it waits until the first frame is drawn (the frame
+  // after main) and never competes with the start.
   Module.postRun = [() => {
+    Module._main(0, 0);
     if ("serviceWorker" in navigator)
       requestAnimationFrame(() => setTimeout(() => navigator.serviceWorker.register("sw.js").catch(() => {})));
   }];
