@@ -1,5 +1,5 @@
-// A start's load and a close's save on a 1 MB settings file full of foreign content: nine reads, then nine
-// writes that each rewrite and fsync the whole file. The file is restored before each run, untimed.
+// A start's load and a close's save on a 1 MB settings file full of foreign content: one read for the nine
+// keys, then one fsynced rewrite for the nine. The file is restored before each run, untimed.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -49,7 +49,7 @@ void BM_LoadAndSave1MB(benchmark::State& state) {
     font.SetSize(font.Size() + 1);
     settings::SaveSettings(file, font, bk, block);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(original.size()) * 18);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(original.size()) * 2);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadAndSave1MB)

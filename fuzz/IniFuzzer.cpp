@@ -1,6 +1,9 @@
 // libFuzzer target: arbitrary bytes as the INI file. Reads never crash, hang or read out of bounds; a write
 // of an ordinary value reads back as written, and every line it did not touch stays as it was; the INI file
-// class's integer and boolean reads agree with its string read, and its integer and boolean writes read back.
+// class's integer and boolean reads agree with its string read, and its integer and boolean writes read back;
+// a batch of reads gives what the reads one by one give, and a batch of writes leaves the bytes (and the
+// error) that the writes one by one leave, also when a rewrite fails. The file lives in the INI layer's
+// in-memory store, so a run costs no system call.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <charconv>
@@ -9,16 +12,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Cp1251.h"
 #include "IniFiles.h"
+#include "MemoryProfileStore.h"
 #include "PrivateProfile.h"
 #include "ProfileEncoding.h"
-#include "SafeFile.h"
 
 namespace {
 
@@ -28,29 +31,6 @@ void Check(bool ok, const char* what) {
   if (ok) return;
   std::fprintf(stderr, "violation: %s (%s)\n", what, gContext.c_str());
   std::abort();
-}
-
-// A file of our own for the whole run, on tmpfs when there is one, saved without flushes to disk: the
-// file goes at the end, and the saves' other steps are the same.
-const std::string& FilePath() {
-  static const bool unflushed = (vcl::SetSavesFlushed(false), true);
-  (void)unflushed;
-  // Never destroyed, so the exit handler that removes the directory can still name it.
-  static const std::string* const dir = [] {
-    std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    if (const char* tmp = std::getenv("TMPDIR")) base = tmp;
-    auto* made = new std::string(base + "/zormi-fuzz-XXXXXX");
-    if (::mkdtemp(made->data()) == nullptr) std::abort();
-    std::atexit([] { std::filesystem::remove_all(*dir); });
-    return made;
-  }();
-  static const std::string path = *dir + "/Zormi.ini";
-  return path;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A'; }
@@ -173,6 +153,66 @@ void CheckNumbers(const vcl::TIniFile& ini, const std::string& section, const st
           "a boolean read is not the integer read's non-zero");
 }
 
+using TWrites = std::vector<std::tuple<std::string, std::string, std::string>>;
+
+// The reads of a batch against the reads one by one; the writes of a batch against the writes one by one
+// on a copy of the file, with no limit and with rewrites of more than sizeLimit bytes failing, as a full
+// disk or a file-size limit makes them fail.
+void CheckBatches(const std::string& file, const TWrites& writes, std::size_t sizeLimit) {
+  vcl::TMemoryProfileStore store;
+  store.Files["a.ini"] = file;
+  vcl::TIniFile ini("a.ini", store);
+  {
+    const vcl::TIniFile::TReadBatch batch(ini);
+    for (const auto& [section, key, value] : writes)
+      Check(
+          ini.ReadString(section, key, "\x01") ==
+              vcl::GetPrivateProfileStringA(section, key, "\x01", vcl::TIniFile::kBufferSize, "a.ini", store),
+          "a read of a batch differs from a read alone");
+    Check(store.Reads == 1 + static_cast<int>(writes.size()),
+          "a batch of reads read the file more than once");
+  }
+  // The writes one by one, with no limit or with rewrites of more than sizeLimit bytes failing: whether one
+  // of them failed, and the bytes they left.
+  const auto oneByOne = [&](bool limited) {
+    vcl::TMemoryProfileStore alone;
+    alone.Files["a.ini"] = file;
+    if (limited) alone.Allow = [&](int, const std::string& bytes) { return bytes.size() <= sizeLimit; };
+    for (const auto& [section, key, value] : writes)
+      if (!vcl::WritePrivateProfileStringA(section, key, value, "a.ini", alone))
+        return std::make_pair(true, alone.Files["a.ini"]);
+    return std::make_pair(false, alone.Files["a.ini"]);
+  };
+  const std::string whole = oneByOne(false).second;
+  for (const bool limited : {false, true}) {
+    vcl::TMemoryProfileStore batched;
+    batched.Files["a.ini"] = file;
+    if (limited) batched.Allow = [&](int, const std::string& bytes) { return bytes.size() <= sizeLimit; };
+    vcl::TIniFile out("a.ini", batched);
+    bool failed = false;
+    try {
+      vcl::TIniFile::TWriteBatch batch(out);
+      for (const auto& [section, key, value] : writes) out.WriteString(section, key, value);
+      Check(batched.Rewrites == 0, "a batch wrote before its commit");
+      batch.Commit();
+    } catch (const vcl::EIniFileException& e) {
+      Check(std::string(e.what()) == "Unable to write to a.ini", "a failed batch named another path");
+      failed = true;
+    }
+    Check(batched.HeldAtEveryRewrite, "a batch rewrote without holding the lock");
+    if (!failed) {
+      // One by one, a step on the way may not have fitted where the end does.
+      Check(batched.Files["a.ini"] == whole, "a batch of writes left other bytes than the writes one by one");
+      Check(batched.Rewrites == 1, "a batch of writes that went through took more than one rewrite");
+    } else {
+      const auto [failedAlone, left] = oneByOne(limited);
+      Check(failedAlone, "a batch of writes failed where the writes one by one did not");
+      Check(batched.Files["a.ini"] == left,
+            "a failed batch left other bytes than the writes one by one up to the one that failed");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -193,31 +233,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   gContext = "section [" + section + "] key [" + key + "] value [" + value + "] other [" + otherSection +
              "] [" + otherKey + "]";
-  const std::string& path = FilePath();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(file.data(), static_cast<std::streamsize>(file.size()));
-  }
+  const std::string path = "Zormi.ini";
+  vcl::TMemoryProfileStore store;
+  store.Files[path] = file;
   const auto u = [](const std::string& s) { return vcl::Cp1251ToUtf8(s); };
 
   // Two defaults tell a present key from a missing one; the result respects the buffer either way.
-  const std::string one = vcl::GetPrivateProfileStringA(u(section), u(key), "\x01", bufferSize, path);
-  const std::string two = vcl::GetPrivateProfileStringA(u(section), u(key), "\x02", bufferSize, path);
+  const std::string one = vcl::GetPrivateProfileStringA(u(section), u(key), "\x01", bufferSize, path, store);
+  const std::string two = vcl::GetPrivateProfileStringA(u(section), u(key), "\x02", bufferSize, path, store);
   Check(one == two || (one == (bufferSize > 1 ? "\x01" : "") && two == (bufferSize > 1 ? "\x02" : "")),
         "a read depends on its default");
   Check(vcl::Utf8ToCp1251(one).size() + 1 <= std::max<std::size_t>(bufferSize, 1),
         "a read overran its buffer");
   const std::string otherBefore =
-      vcl::GetPrivateProfileStringA(u(otherSection), u(otherKey), "\x01", 2048, path);
+      vcl::GetPrivateProfileStringA(u(otherSection), u(otherKey), "\x01", 2048, path, store);
 
-  Check(vcl::WritePrivateProfileStringA(u(section), u(key), u(value), path),
+  Check(vcl::WritePrivateProfileStringA(u(section), u(key), u(value), path, store),
         "a write to a plain file failed");
-  const std::string after = ReadFile(path);
-  Check(vcl::GetPrivateProfileStringA(u(section), u(key), "\x01", 2048, path) == u(value),
+  const std::string after = store.Files[path];
+  Check(vcl::GetPrivateProfileStringA(u(section), u(key), "\x01", 2048, path, store) == u(value),
         "the value did not read back");
   if (!(SameName(section, otherSection) && SameName(key, otherKey)))
-    Check(vcl::GetPrivateProfileStringA(u(otherSection), u(otherKey), "\x01", 2048, path) == otherBefore,
-          "a write changed another key");
+    Check(
+        vcl::GetPrivateProfileStringA(u(otherSection), u(otherKey), "\x01", 2048, path, store) == otherBefore,
+        "a write changed another key");
   // Lines are compared as text in the file's own encoding, which the write must keep.
   const vcl::TProfileText beforeText = vcl::DecodeProfile(file), afterText = vcl::DecodeProfile(after);
   Check(afterText.Mark == beforeText.Mark && afterText.OddByte == beforeText.OddByte,
@@ -225,9 +264,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto spelled = [&](const std::string& s) { return vcl::ToProfileText(u(s), beforeText.Charset()); };
   CheckUntouchedLines(beforeText.Text, afterText.Text, spelled(section), spelled(key), spelled(value));
 
-  vcl::TIniFile ini(path);
-  CheckNumbers(ini, u(section), u(key));
-  CheckNumbers(ini, u(otherSection), u(otherKey));
+  vcl::TIniFile ini(path, store);
+  {
+    // From one read of the file: that such reads are the reads one by one is CheckBatches' to show.
+    const vcl::TIniFile::TReadBatch batch(ini);
+    CheckNumbers(ini, u(section), u(key));
+    CheckNumbers(ini, u(otherSection), u(otherKey));
+  }
   try {
     ini.WriteInteger(u(section), u(key), number);
     Check(ini.ReadInteger(u(section), u(key), number ^ 1) == number, "an integer did not read back");
@@ -237,5 +280,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const vcl::EIniFileException&) {
     Check(false, "an integer or boolean write to a plain file failed");
   }
+
+  CheckBatches(file,
+               {{u(section), u(key), u(value)},
+                {u(otherSection), u(otherKey), u(value)},
+                {u(otherSection), u(key), std::to_string(number)},
+                {u(section), u(otherKey), u(otherSection)}},
+               file.size() + selectors[0] % 100);
   return 0;
 }

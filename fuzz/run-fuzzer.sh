@@ -3,7 +3,7 @@
 # it is; a crashing input is kept in ARTIFACTS. Prints libFuzzer's closing figures.
 set -euo pipefail
 fuzzer=$1 corpus=$2 seconds=$3 artifacts=$4
-# On tmpfs when there is one (every write fsyncs); the fuzzer's own file goes there too, so that even a
+# The fuzzer keeps its INI file in memory; its corpus is copied to tmpfs when there is one, so that even a
 # crashed run leaves nothing behind.
 base=${TMPDIR:-/tmp}
 [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm

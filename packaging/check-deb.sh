@@ -17,7 +17,7 @@ if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   tar -C "$src" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . | tar -xf - -C "$tree"
 fi
-(cd "$tree" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b) >"$top/build.log" 2>&1 ||
+(cd "$tree" && DEB_BUILD_OPTIONS="parallel=${ZORMI_JOBS:-$(nproc)}" dpkg-buildpackage -us -uc -b) >"$top/build.log" 2>&1 ||
   { tail -40 "$top/build.log"; fail "dpkg-buildpackage failed (log: $top/build.log)"; }
 deb=$top/zormi_${version}_$arch.deb changes=$top/zormi_${version}_$arch.changes
 [ -f "$deb" ] && [ -f "$changes" ] || fail "no $deb or $changes"

@@ -58,18 +58,11 @@ start_game() {
 }
 # Closes the game as its close button does and waits for it to end; an error box (the save
 # failed) fails at once instead of waiting out the limit.
-ended_or_error_box() {
-  ! kill -0 "$CLOSING" 2>/dev/null || [ "$(xdotool search --onlyvisible --pid "$CLOSING" 2>/dev/null | wc -l)" -ge 2 ]
-}
 close_game() {
   wmctrl -i -c "$WIN"
-  CLOSING=$APP_PID APP_PID=
   wait_for "the game to close" ended_or_error_box
-  if kill -0 "$CLOSING" 2>/dev/null; then
-    APP_PID=$CLOSING
-    fail "$1: the close could not save (the error box is up): $(cat "$WORK/app.log")"
-  fi
-  wait "$CLOSING" || true
+  kill -0 "$APP_PID" 2>/dev/null && fail "$1: the close could not save (the error box is up): $(cat "$WORK/app.log")"
+  wait_exit
 }
 gap() { pixel 175 175; }
 # Every Zormi.ini in the players' homes and the scratch folder (the changes to /usr and /etc aside).
@@ -112,7 +105,7 @@ expect_eq "$(gap)" "192,192,192" "the gap after «По умолчанию»"
 close_game "a second user's close"
 copy2=$HOME_DIR/.config/zormi/Zormi.ini
 grep -q '^BkColor=-2147483633' "$copy2" || fail "the changed look is not in the user's copy: $(cat "$copy2")"
-grep -q '^Shipped=by the administrator' "$copy2" || fail "the copy did not start from the administrator's file"
+grep -q '^Shipped=by the administrator' "$copy2" || fail "the copy did not start from the administrator's file: $(cat "$copy2")"
 expect_eq "$(settings_files)" "$(printf '%s\n' "$copy" "$copy2" | sort)" "settings files after the change"
 unchanged "the change of look"
 
@@ -129,7 +122,7 @@ close_game "root's close"
 copy0=/root/.config/zormi/Zormi.ini
 [ -f "$copy0" ] || fail "root has no copy at $copy0: $(settings_files)"
 expect_eq "$(ini_keys "$copy0")" "9" "keys in root's copy"
-grep -q '^Shipped=by the administrator' "$copy0" || fail "root's copy did not start from the administrator's file"
+grep -q '^Shipped=by the administrator' "$copy0" || fail "root's copy did not start from the administrator's file: $(cat "$copy0")"
 expect_eq "$(stat -c '%a %u' "$copy0")" "600 0" "root's copy's mode and owner"
 unchanged "root's play"
 

@@ -39,8 +39,11 @@ trap stop EXIT
 # then closes the program properly instead of the X server dying under it.
 setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$state/display" ] && break; sleep 0.05; done
-[ -s "$state/display" ] || no_display "Xvfb did not start"
+# Each helper is waited for until it is ready or has ended, however busy the machine is.
+until [ -s "$state/display" ]; do
+  kill -0 "$xvfb" 2>/dev/null || no_display "Xvfb did not start"
+  sleep 0.05
+done
 DISPLAY=":$(head -1 "$state/display")"
 export DISPLAY
 
@@ -49,8 +52,10 @@ export DISPLAY
 # unmapped for good: its --startup command runs once it is ready.
 setsid openbox --startup "touch '$state/wm-ready'" >"$state/openbox.log" 2>&1 &
 wm=$!
-for _ in $(seq 200); do [ -e "$state/wm-ready" ] && break; kill -0 "$wm" 2>/dev/null || break; sleep 0.05; done
-[ -e "$state/wm-ready" ] || no_display "openbox did not start"
+until [ -e "$state/wm-ready" ]; do
+  kill -0 "$wm" 2>/dev/null || no_display "openbox did not start"
+  sleep 0.05
+done
 
 password=$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 8)
 (umask 077 && x11vnc -storepasswd "$password" "$state/passwd" >/dev/null 2>&1) || no_display "x11vnc could not store a password"
@@ -70,7 +75,7 @@ for try in $(free_ports); do
   setsid x11vnc -display "$DISPLAY" -localhost -rfbport "$try" -rfbauth "$state/passwd" -forever -shared \
     -quiet -o "$state/x11vnc.log" >"$state/x11vnc.out" 2>&1 &
   vnc=$!
-  for _ in $(seq 100); do
+  while :; do
     grep -qx "PORT=$try" "$state/x11vnc.out" && port=$try && break 2
     kill -0 "$vnc" 2>/dev/null || break # the port was taken meanwhile: the next one
     sleep 0.1

@@ -3,8 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "PrivateProfile.h"
-
 namespace settings {
 namespace {
 
@@ -19,6 +17,8 @@ constexpr std::array<std::pair<const char*, vcl::TFontStyle>, 4> kStyleKeys{{
 
 void LoadSettings(vcl::TIniFile& file, vcl::TFont& numberFont, vcl::TColor& bkColor,
                   vcl::TColor& blockColor) {
+  // The file is read and parsed once for the nine keys.
+  const vcl::TIniFile::TReadBatch batch(file);
   numberFont.Color = file.ReadInteger("Font", "Color", vcl::clBlack);
   numberFont.SetSize(file.ReadInteger("Font", "Size", 8));
   numberFont.SetName(file.ReadString("Font", "Name", "MS Sans Serif"));
@@ -31,14 +31,16 @@ void LoadSettings(vcl::TIniFile& file, vcl::TFont& numberFont, vcl::TColor& bkCo
 
 void SaveSettings(vcl::TIniFile& file, const vcl::TFont& numberFont, vcl::TColor bkColor,
                   vcl::TColor blockColor) {
-  // Another copy closing at the same moment saves wholly before or after this one.
-  const vcl::TProfileWriteBatch batch(file.FileName());
+  // Another copy closing at the same moment saves wholly before or after this one, and the nine writes
+  // cost one rewrite of the file.
+  vcl::TIniFile::TWriteBatch batch(file);
   file.WriteInteger("Font", "Color", numberFont.Color);
   file.WriteInteger("Font", "Size", numberFont.Size());
   file.WriteString("Font", "Name", numberFont.Name());
   for (const auto& [key, style] : kStyleKeys) file.WriteBool("Font", key, numberFont.Style.Contains(style));
   file.WriteInteger("Form", "BkColor", bkColor);
   file.WriteInteger("Form", "BlColor", blockColor);
+  batch.Commit();
 }
 
 }  // namespace settings

@@ -2,16 +2,16 @@
 # desktop's packaging (packaging/: the install, the icons, the Debian package's tests). Included by
 # the top-level CMakeLists.txt, which calls these functions where each part is built.
 
-# zormi_platform_layer(): zormi_platform, the shared components on Qt 6 Widgets.
+# zormi_platform_layer(): zormi_platform, the framework's classes over the port on Qt 6 Widgets.
 # Qt's SVG image plugin (Debian's libqt6svg6) draws the icons, loaded when the first is drawn; the
 # layer does not link the SVG library, so a start-up that draws no SVG does not load it.
 function(zormi_platform_layer)
   set(dir ${PROJECT_SOURCE_DIR}/platform/qt)
   find_package(Qt6 REQUIRED COMPONENTS Widgets)
-  set(sources Application.cpp BoxIcons.cpp BoxIcons.h Canvas.cpp CharacterLocale.cpp
-    CharacterLocale.h ColorDialog.cpp DialogPlacement.cpp DialogPlacement.h ExePath.cpp FontDialog.cpp Form.cpp
-    ImageList.cpp Menus.cpp ModalDialog.cpp ModalDialog.h QtGraphics.cpp QtGraphics.h QtImpl.h SvgImages.cpp
-    SvgImages.h Translations.cpp Translations.h WinUser.cpp)
+  set(sources Application.cpp BoxIcons.cpp BoxIcons.h CharacterLocale.cpp CharacterLocale.h ColorDialog.cpp
+    DialogPlacement.cpp DialogPlacement.h ExePath.cpp FontDialog.cpp Form.cpp ImageList.cpp ImageSurface.cpp
+    Menus.cpp MessageBox.cpp ModalDialog.cpp ModalDialog.h QtGraphics.cpp QtGraphics.h QtImpl.h SvgImages.cpp
+    SvgImages.h Translations.cpp Translations.h)
   list(TRANSFORM sources PREPEND ${dir}/)
   add_library(zormi_platform STATIC ${sources} ${ZORMI_PLATFORM_API_SOURCES})
   set_target_properties(zormi_platform PROPERTIES AUTOMOC ON)

@@ -5,12 +5,12 @@
 
 set(ZORMI_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 
-# zormi_platform_layer(): zormi_platform, the shared components on Emscripten, with the page's
+# zormi_platform_layer(): zormi_platform, the framework's classes over the port on Emscripten, with the page's
 # script linked into zormi.js (--pre-js), so that the page loads one script.
 function(zormi_platform_layer)
   set(dir ${PROJECT_SOURCE_DIR}/platform/web)
-  set(sources Application.cpp Canvas.cpp ColorDialog.cpp ExePath.cpp FontDialog.cpp Form.cpp ImageList.cpp
-    Menus.cpp Modal.cpp WinUser.cpp WebImpl.h)
+  set(sources Application.cpp ColorDialog.cpp ExePath.cpp FontDialog.cpp Form.cpp Menus.cpp MessageBox.cpp
+    Modal.cpp PageData.cpp PageSurface.cpp WebImpl.h)
   list(TRANSFORM sources PREPEND ${dir}/)
   add_library(zormi_platform STATIC ${sources} ${ZORMI_PLATFORM_API_SOURCES})
   target_include_directories(zormi_platform PUBLIC ${dir} ${ZORMI_PLATFORM_API_DIR})

@@ -3,12 +3,12 @@
 # checks). Included by the top-level CMakeLists.txt, which calls these functions where each part
 # is built.
 
-# zormi_platform_layer(): zormi_platform, the shared components on user32 and gdi32; comdlg32 and
+# zormi_platform_layer(): zormi_platform, the framework's classes over the port on user32 and gdi32; comdlg32 and
 # the common controls are loaded when the first dialog or box needs them.
 function(zormi_platform_layer)
   set(dir ${PROJECT_SOURCE_DIR}/platform/win32)
-  set(sources Application.cpp Canvas.cpp ColorDialog.cpp CommonDialogs.cpp ExePath.cpp
-    FontDialog.cpp Form.cpp ImageList.cpp Menus.cpp Win32Graphics.cpp Win32Impl.h WinUser.cpp)
+  set(sources Application.cpp ColorDialog.cpp CommonDialogs.cpp ExePath.cpp FontDialog.cpp Form.cpp
+    GdiSurface.cpp ImageList.cpp Menus.cpp MessageBox.cpp Win32Graphics.cpp Win32Impl.h)
   list(TRANSFORM sources PREPEND ${dir}/)
   add_library(zormi_platform STATIC ${sources} ${ZORMI_PLATFORM_API_SOURCES})
   target_include_directories(zormi_platform PUBLIC ${dir} ${ZORMI_PLATFORM_API_DIR})

@@ -1,14 +1,17 @@
-// The windowing layers' common side of the application: forms, handlers and the error box.
+// The application: forms, the run over the layer's event loop, handlers and the error box.
 #include "Application.h"
 
 #include <exception>
 
 #include "Form.h"
+#include "Port.h"
 #include "WinUser.h"
 
 namespace vcl {
 
 namespace {
+
+TApplication TheApplication;
 
 TErrorBoxHook ErrorBoxHook;
 int HandlerDepth = 0;
@@ -63,6 +66,47 @@ void ShowBox(const std::string& message) noexcept {
 }
 
 }  // namespace
+
+TApplication* const Application = &TheApplication;
+
+// The port is made first, so that it outlives the forms that the application still holds at exit.
+TApplication::TApplication() { ThePort(); }
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  ThePort().Initialize();
+}
+
+int TApplication::Run() {
+  int code = 0;
+  if (mainForm_ != nullptr) {
+    mainForm_->Show();
+    if (!ThePort().RunEventLoop(code)) {
+      EventHandled();
+      return 0;
+    }
+  }
+  End();
+  return code;
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  ThePort().Quit();
+}
+
+void TApplication::EventHandled() {
+  if (terminated_ && !ended_ && !HandlerRunning()) End();
+}
+
+void TApplication::End() {
+  ended_ = true;
+  mainForm_ = nullptr;
+  forms_.clear();
+  ThePort().Ended();
+}
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
   if (mainForm_ == nullptr) mainForm_ = form.get();

@@ -31,18 +31,25 @@ class TApplication {
   }
   TForm* MainForm() const { return mainForm_; }
   // Shows the main form and runs the event loop until it closes; releases the forms and the
-  // windowing layer before it returns the exit code.
+  // windowing layer before it returns the exit code. In the browser, whose loop runs on after it
+  // returns, the release comes once the event that terminated the run has been handled.
   int Run();
   // Ends the event loop once the current event has been handled.
   void Terminate();
+  // A layer whose event loop outlives Run calls this when each event has been handled: the run ends
+  // here once it was terminated and no handler is left running.
+  void EventHandled();
 
  private:
   void Adopt(std::unique_ptr<TForm> form);
+  // The forms go, then the layer is told that the run is over.
+  void End();
 
-  struct TImpl;  // the windowing layer's side
-  std::unique_ptr<TImpl> impl_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
+  bool initialized_ = false;
+  bool terminated_ = false;
+  bool ended_ = false;
 };
 
 extern TApplication* const Application;

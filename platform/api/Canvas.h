@@ -1,7 +1,6 @@
 // A drawing surface with the original platform's pixel coverage: the client area of a form.
 #pragma once
 
-#include <memory>
 #include <string_view>
 
 #include "Graphics.h"
@@ -27,6 +26,7 @@ struct TPen {
 };
 
 class TCanvas;
+class TSurface;
 
 }  // namespace vcl
 
@@ -38,8 +38,7 @@ namespace vcl {
 
 class TCanvas {
  public:
-  TCanvas();
-  ~TCanvas();
+  TCanvas() = default;
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
@@ -67,18 +66,20 @@ class TCanvas {
   void BeginBatch();
   void EndBatch();
 
-  // The windowing layer's own state (its surface, its cached font); defined by that layer.
-  struct TImpl;
-  TImpl& Impl() const { return *impl_; }
+  // The pixels that the canvas draws on, the layer's (not owned; nullptr: none, nothing is drawn).
+  void SetSurface(TSurface* surface) { surface_ = surface; }
+  TSurface* Surface() const { return surface_; }
 
  private:
-  std::unique_ptr<TImpl> impl_;
+  TSurface* surface_ = nullptr;
+  int batch_ = 0;
   TPoint penPos_{0, 0};
 };
 
 // Holds the drawing calls of its lifetime together. On Qt the canvas draws into an image, and the
 // batch's calls reach the screen in one copy, complete, when it ends. On Win32 each GDI call reaches
-// the screen by itself, as it is made; the batch only keeps one device context for all of them.
+// the screen by itself, as it is made; the batch only keeps one device context for all of them. In
+// the browser what one task draws reaches the screen together anyway.
 class TCanvasBatch {
  public:
   explicit TCanvasBatch(TCanvas& canvas) : canvas_(canvas) { canvas_.BeginBatch(); }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Graphics.h"
+#include "LayerState.h"
 #include "System.h"
 #include "WinUser.h"
 
@@ -33,8 +34,7 @@ class TColorDialog : public TObject {
   const TCustomColors& CustomColors() const { return custom_; }
 
  private:
-  struct TImpl;
-  std::unique_ptr<TImpl> impl_;
+  std::unique_ptr<TLayerState> native_;  // the layer's dialog, kept between runs
   TCustomColors custom_;
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Graphics.h"
+#include "LayerState.h"
 #include "System.h"
 #include "WinUser.h"
 
@@ -29,8 +30,7 @@ class TFontDialog : public TObject {
   bool Execute(win::HWND owner);
 
  private:
-  struct TImpl;
-  std::unique_ptr<TImpl> impl_;
+  std::unique_ptr<TLayerState> native_;  // the layer's dialog, kept between runs
 };
 
 }  // namespace vcl

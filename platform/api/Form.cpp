@@ -1,4 +1,5 @@
-// The windowing layers' common side of TForm: reading the description and the rules of its events.
+// The form: reading its description, its window through the layer's port, and the rules of its
+// events, which every layer's events reach through one call each.
 #include "Form.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "Application.h"
 #include "FormProperties.h"
+#include "Port.h"
 
 namespace vcl {
 
@@ -32,13 +34,62 @@ std::vector<TForm*>& Forms() {
 TForm::TRegistration::TRegistration(TForm* form) : Form(form) { Forms().push_back(form); }
 TForm::TRegistration::~TRegistration() { std::erase(Forms(), Form); }
 
+TShortCut KeyToShortCut(int virtualKey, TKeyModifiers modifiers) {
+  if (modifiers.Meta) return 0;
+  return KeyShortCut(virtualKey, modifiers.Shift, modifiers.Ctrl, modifiers.Alt);
+}
+
+bool IsMenuKey(int virtualKey, TKeyModifiers m) {
+  if (m.Ctrl || m.Alt || m.Meta) return false;
+  return (virtualKey == VK_APPS && !m.Shift) || (virtualKey == VK_F10 && m.Shift);
+}
+
+TForm::TForm() : window_(ThePort().MakeWindow(*this)) { Canvas.SetSurface(&window_->Surface()); }
+
+TForm::~TForm() {
+  Canvas.SetSurface(nullptr);
+  window_.reset();
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  window_->SetCaption(caption);
+}
+
+int TForm::ClientWidth() const { return window_->ClientWidth(); }
+int TForm::ClientHeight() const { return window_->ClientHeight(); }
+void TForm::SetClientWidth(int width) { window_->SetClientSize(std::max(0, width), ClientHeight()); }
+void TForm::SetClientHeight(int height) { window_->SetClientSize(ClientWidth(), std::max(0, height)); }
+TPoint TForm::ClientOrigin() const { return window_->ClientOrigin(); }
+void TForm::Hide() { window_->Hide(); }
+bool TForm::Visible() const { return window_->Visible(); }
+win::HWND TForm::Handle() const { return window_->Handle(); }
+
 void TForm::Show() {
   const bool first = !shown_;
   if (first) {
     shown_ = true;
     if (OnShow) RunHandler([this] { OnShow(this); });
   }
-  ShowWindow(first);
+  if (first && centreOnShow_) {
+    CentreOnScreen();
+    recentre_ = true;
+  }
+  window_->Show(first);
+}
+
+void TForm::CentreOnScreen() {
+  TRect frame{}, screen{};
+  if (!window_->Placement(frame, screen)) return;
+  const int width = frame.Right - frame.Left, height = frame.Bottom - frame.Top;
+  window_->MoveFrame(screen.Left + std::max(0, (screen.Right - screen.Left - width) / 2),
+                     screen.Top + std::max(0, (screen.Bottom - screen.Top - height) / 2));
+}
+
+void TForm::FrameKnown() noexcept {
+  if (!recentre_) return;
+  recentre_ = false;
+  CentreOnScreen();
 }
 
 void TForm::MousePressed(TMouseButton button, int x, int y) noexcept {
@@ -54,14 +105,15 @@ void TForm::MouseReleased(TMouseButton button, int x, int y, int screenX, int sc
   if (button == mbRight) OpenPopupMenu(screenX, screenY);
 }
 
-bool TForm::KeyPressed(TShortCut key, bool isMenuKey) noexcept {
+bool TForm::KeyPressed(int virtualKey, TKeyModifiers modifiers) noexcept {
   // Input that reaches the form while a handler runs goes nowhere else either.
   if (HandlerRunning()) return true;
   if (popupMenu_ == nullptr) return false;
+  const TShortCut key = KeyToShortCut(virtualKey, modifiers);
   bool handled = false;
   if (key != 0) RunHandler([&] { handled = popupMenu_->IsShortCut(key); });
   if (handled) return true;
-  if (!isMenuKey) return false;
+  if (!IsMenuKey(virtualKey, modifiers)) return false;
   const TPoint corner = ClientOrigin();
   OpenPopupMenu(corner.X, corner.Y);
   return true;
@@ -105,7 +157,7 @@ void TForm::CarryOutHeldCloses() noexcept {
   }
 }
 
-bool TForm::Painted() noexcept {
+bool TForm::RunOnPaint() noexcept {
   if (OnPaint) {
     if (auto error = RunHandlerQuietly([this] { OnPaint(this); })) paintError_ = std::move(error);
   }
@@ -123,7 +175,7 @@ void TForm::ReadDescription(TFormObject description) {
   description_ = std::move(description);
   const TFormObject& d = description_;
 
-  TBorder border;
+  TWindowBorder border;
   if (const std::string* style = d.Property("BorderStyle"))
     border.FixedSize = *style == "bsSingle" || *style == "bsDialog";
   border.SystemMenu = d.SetHas("BorderIcons", "biSystemMenu");
@@ -131,14 +183,15 @@ void TForm::ReadDescription(TFormObject description) {
   border.Maximize = d.SetHas("BorderIcons", "biMaximize") && !border.FixedSize;
   if (const std::string* position = d.Property("Position"))
     border.CentreOnShow = *position == "poScreenCenter";
-  SetBorder(border);
+  centreOnShow_ = border.CentreOnShow;
+  window_->SetBorder(border);
 
   if (const std::string* caption = d.Property("Caption")) SetCaption(*caption);
   if (const std::string* color = d.Property("Color")) Color = StringToColor(*color);
   SetClientWidth(d.IntProperty("ClientWidth", ClientWidth()));
   SetClientHeight(d.IntProperty("ClientHeight", ClientHeight()));
   ReadFontProperties(d, Canvas.Font);
-  if (const std::string* icon = d.Property("Icon")) SetIcon(*icon);
+  if (const std::string* icon = d.Property("Icon")) window_->SetIcon(*icon);
 
   OnShow = Handler<TNotifyEvent>(d, Methods, "OnShow");
   OnPaint = Handler<TNotifyEvent>(d, Methods, "OnPaint");

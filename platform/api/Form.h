@@ -13,6 +13,7 @@
 #include "ContextMenu.h"
 #include "FormDescription.h"
 #include "Graphics.h"
+#include "MenuItems.h"
 #include "System.h"
 #include "WinUser.h"
 
@@ -25,6 +26,19 @@ enum TCloseAction : std::uint8_t { caNone, caHide };
 using TNotifyEvent = std::function<void(TObject* sender)>;
 using TMouseEvent = std::function<void(TObject* sender, TMouseButton, TShiftState, int x, int y)>;
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
+class TWindowPort;
+struct TWindowBorder;
+
+// The modifier keys held with a key press.
+struct TKeyModifiers {
+  bool Shift = false, Ctrl = false, Alt = false, Meta = false;  // Meta: the Windows key
+};
+
+// The shortcut a key press makes: 0 for a key that names none, and for any key with the Windows key.
+TShortCut KeyToShortCut(int virtualKey, TKeyModifiers modifiers);
+// Whether the key asks for the context menu: the menu key alone, or Shift+F10.
+bool IsMenuKey(int virtualKey, TKeyModifiers modifiers);
 
 // A form's handlers by the names its description gives them.
 class TFormMethods {
@@ -67,7 +81,7 @@ class TForm : public TObject {
   TCanvas Canvas;
   TColor Color = clBtnFace;  // what the client area shows before anything is drawn
 
-  std::string Caption() const;
+  std::string Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   int ClientWidth() const;
   int ClientHeight() const;
@@ -93,29 +107,32 @@ class TForm : public TObject {
   // The window, as the owner of modal boxes, dialogs and menus.
   win::HWND Handle() const;
 
-  // What a windowing layer calls once it has translated an event of its own window system. The
-  // form's rules live here, and every handler runs through RunHandler. While a handler runs (with
-  // any modal loop inside it: a box, a dialog, the open menu) the form takes no mouse or key input,
-  // and a close request waits until the outermost handler has returned; paints go on.
+  // What a windowing layer calls once it has translated an event of its own window system, one call
+  // an event. The form's rules live here, and every handler runs through RunHandler. While a handler
+  // runs (with any modal loop inside it: a box, a dialog, the open menu) the form takes no mouse or
+  // key input, and a close request waits until the outermost handler has returned; paints go on.
   //
   // A button pressed (or double-clicked) at a client point.
   void MousePressed(TMouseButton button, int x, int y) noexcept;
   // A button released at a client point; the right button then opens the context menu at the
   // pointer, the screen point (screenX, screenY).
   void MouseReleased(TMouseButton button, int x, int y, int screenX, int screenY) noexcept;
-  // A key pressed, as the shortcut it makes (0 for a key that names none); isMenuKey for the
-  // keyboard's context-menu key and Shift+F10. True when the form took the key, which then goes no
-  // further.
-  bool KeyPressed(TShortCut key, bool isMenuKey) noexcept;
+  // A key pressed, raw: its virtual-key code (0 for one that has none) and the modifiers held. Its
+  // shortcut runs first; the menu key and Shift+F10 then open the context menu at the client
+  // area's corner. True when the form took the key, which then goes no further.
+  bool KeyPressed(int virtualKey, TKeyModifiers modifiers) noexcept;
   // The close button, or a close request from elsewhere (another program, the window manager).
   void CloseRequested() noexcept;
   // The user's session is ending: the form closes as its close button does, at once, even inside a
   // handler, and shows nothing; a close that fails leaves the window open.
   void SessionEnding() noexcept;
-  // The paint event: OnPaint draws. An error it raises is held, not shown, until the layer has
-  // finished painting and calls PaintEnded; Painted returns true when one is held.
-  bool Painted() noexcept;
+  // The paint event: runs OnPaint. An error it raises is held, not shown, until the layer has
+  // finished painting and calls PaintEnded; returns true when one is held.
+  bool RunOnPaint() noexcept;
   void PaintEnded() noexcept;
+  // The window manager has put its frame around the window: a window centred before the frame was
+  // known is centred again.
+  void FrameKnown() noexcept;
 
   // The notify handler the description names (for components' OnClick), or nullptr.
   const TNotifyEvent* FindMethod(std::string_view name) const { return Methods.Find<TNotifyEvent>(name); }
@@ -124,18 +141,8 @@ class TForm : public TObject {
   // Carries out the close requests that waited for the outermost handler; RunHandler calls it.
   static void CarryOutHeldCloses() noexcept;
 
-  // The windowing layer's window; defined by that layer.
-  struct TImpl;
-  TImpl& Impl() const { return *impl_; }
-
-  // How the description's BorderStyle, BorderIcons and Position ask the window to behave.
-  struct TBorder {
-    bool FixedSize = false;  // bsSingle or bsDialog: no resizing, no maximise
-    bool SystemMenu = false;
-    bool Minimize = false;
-    bool Maximize = false;
-    bool CentreOnShow = false;  // poScreenCenter
-  };
+  // The layer's window.
+  TWindowPort& Window() const { return *window_; }
 
  protected:
   // Takes the description and applies its properties: Caption, ClientWidth, ClientHeight, Color,
@@ -150,12 +157,8 @@ class TForm : public TObject {
   // form. quiet: no error box.
   void CloseNow(bool quiet);
   void OpenPopupMenu(int screenX, int screenY);
-
-  // The layer's side.
-  void SetBorder(const TBorder& border);
-  void SetIcon(const std::string& resourcePath);
-  // Makes the window visible; first is true for its first showing.
-  void ShowWindow(bool first);
+  // Puts the outer frame in the middle of the primary screen, never above or left of its corner.
+  void CentreOnScreen();
 
   // Keeps the form in the list of forms for as long as it lives.
   struct TRegistration {
@@ -167,7 +170,10 @@ class TForm : public TObject {
   };
 
   TRegistration registration_{this};
-  std::unique_ptr<TImpl> impl_;
+  std::unique_ptr<TWindowPort> window_;
+  std::string caption_;
+  bool centreOnShow_ = false;
+  bool recentre_ = false;  // centred before the window manager's frame was known
   TFormObject description_;
   TContextMenu* popupMenu_ = nullptr;
   bool shown_ = false;      // shown once, OnShow run

@@ -1,4 +1,4 @@
-// The windowing layers' common side of TImageList: its size and its files.
+// The image list: its size and its files.
 #include "ImageList.h"
 
 #include <algorithm>
@@ -19,6 +19,9 @@ int PositiveProperty(const TFormObject& object, const char* name, int fallback) 
 
 }  // namespace
 
+TImageList::TImageList() = default;
+TImageList::~TImageList() = default;
+
 void TImageList::ReadDescription(const TFormObject& listObject) {
   Width = PositiveProperty(listObject, "Width", Width);
   Height = PositiveProperty(listObject, "Height", Height);
@@ -32,7 +35,7 @@ void TImageList::ReadDescription(const TFormObject& listObject) {
       rest.remove_prefix(std::min(end + 1, rest.size()));
     }
   }
-  Changed();
+  drawn_.reset();
 }
 
 }  // namespace vcl

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FormDescription.h"
+#include "LayerState.h"
 #include "System.h"
 
 namespace vcl {
@@ -27,15 +28,12 @@ class TImageList : public TObject {
 
   int Count() const { return static_cast<int>(Images.size()); }
 
-  // The windowing layer's drawn images; defined by that layer.
-  struct TImpl;
-  TImpl& Impl() const { return *impl_; }
+  // The images as the layer has drawn them, on first use; nullptr until then, and again when
+  // ReadDescription makes them stale.
+  std::unique_ptr<TLayerState>& Drawn() { return drawn_; }
 
  private:
-  // The layer's side of ReadDescription: what was drawn before is stale.
-  void Changed();
-
-  std::unique_ptr<TImpl> impl_;
+  std::unique_ptr<TLayerState> drawn_;
 };
 
 }  // namespace vcl

@@ -1,7 +1,17 @@
-// The windowing layers' common side of TPopupMenu: its items and their shortcuts.
+// The popup menu: its items, their shortcuts, and the choice made in the layer's menu.
 #include "Menus.h"
 
+#include "Port.h"
+
 namespace vcl {
+
+TPopupMenu::TPopupMenu() = default;
+TPopupMenu::~TPopupMenu() = default;
+
+void TPopupMenu::Popup(win::HWND owner, int x, int y) {
+  // The layer's menu takes all input while it is open; the chosen item runs once it has closed.
+  if (TMenuItem* item = ThePort().PopupMenu(*this, owner, x, y)) item->Click();
+}
 
 void TPopupMenu::ReadDescription(const TFormObject& menuObject, const THandlerResolver& resolve) {
   Items.Name = menuObject.Name;

@@ -6,6 +6,7 @@
 
 #include "ContextMenu.h"
 #include "FormDescription.h"
+#include "LayerState.h"
 #include "MenuItems.h"
 #include "System.h"
 
@@ -39,12 +40,11 @@ class TPopupMenu : public TObject, public TContextMenu {
   // has it.
   bool IsShortCut(TShortCut key) override;
 
-  // The windowing layer's native menu; defined by that layer.
-  struct TImpl;
-  TImpl& Impl() const { return *impl_; }
+  // The layer's native menu, built at the first Popup; nullptr until then.
+  std::unique_ptr<TLayerState>& Native() { return native_; }
 
  private:
-  std::unique_ptr<TImpl> impl_;
+  std::unique_ptr<TLayerState> native_;
 };
 
 }  // namespace vcl

@@ -1,9 +1,11 @@
-// The windowing layers' common side of the user-interface calls: the text call and the doubles that
-// tests put in place of the box and the beep.
+// The user-interface calls: the text call, the box and the beep through the layer's port, and the
+// doubles that tests put in their place.
 #include "WinUser.h"
 
 #include <cassert>
 #include <cstring>
+
+#include "Port.h"
 
 namespace win {
 
@@ -19,7 +21,7 @@ int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format) {
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   if (MessageBoxHook) return MessageBoxHook(owner, text, caption, type);
-  return NativeMessageBox(owner, text, caption, type);
+  return vcl::ThePort().ShowBox(owner, text, caption, type);
 }
 
 void MessageBeep(UINT type) {
@@ -27,7 +29,7 @@ void MessageBeep(UINT type) {
     MessageBeepHook(type);
     return;
   }
-  NativeMessageBeep(type);
+  vcl::ThePort().Beep(type);
 }
 
 void SetMessageBoxHook(TMessageBoxHook hook) { MessageBoxHook = std::move(hook); }

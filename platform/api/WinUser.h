@@ -31,10 +31,6 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 // The user's default beep.
 void MessageBeep(UINT type);
 
-// The windowing layer's own box and beep, which the two calls above use when no double is set.
-int NativeMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
-void NativeMessageBeep(UINT type);
-
 // Tests put their doubles here; an empty function restores the real box or beep.
 using TMessageBoxHook = std::function<int(HWND, const std::string& text, const std::string& caption, UINT)>;
 void SetMessageBoxHook(TMessageBoxHook hook);

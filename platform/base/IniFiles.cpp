@@ -1,6 +1,7 @@
 #include "IniFiles.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "PrivateProfile.h"
 
@@ -46,9 +47,36 @@ std::optional<int> StrToIntOpt(std::string_view s) {
   return static_cast<int>(value);
 }
 
+TIniFile::TIniFile(std::string fileName, TProfileStore& store)
+    : fileName_(std::move(fileName)), store_(store) {}
+
+TIniFile::~TIniFile() = default;
+
+TIniFile::TReadBatch::TReadBatch(const TIniFile& file) : file_(file), owner_(!file.snapshot_) {
+  if (owner_) file_.snapshot_ = std::make_unique<TProfileSnapshot>(file_.fileName_, file_.store_);
+}
+
+TIniFile::TReadBatch::~TReadBatch() {
+  if (owner_) file_.snapshot_.reset();
+}
+
+TIniFile::TWriteBatch::TWriteBatch(TIniFile& file) : file_(file), owner_(!file.batch_) {
+  if (owner_) file_.batch_ = std::make_unique<TProfileWriteBatch>(file_.fileName_, file_.store_);
+}
+
+TIniFile::TWriteBatch::~TWriteBatch() {
+  if (owner_) file_.batch_.reset();
+}
+
+void TIniFile::TWriteBatch::Commit() {
+  if (owner_ && !file_.batch_->Commit())
+    throw EIniFileException("Unable to write to " + ProfileWritePath(file_.fileName_, file_.store_));
+}
+
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
                                  const std::string& def) const {
-  return GetPrivateProfileStringA(section, ident, def, kBufferSize, fileName_);
+  if (snapshot_) return snapshot_->GetString(section, ident, def, kBufferSize);
+  return GetPrivateProfileStringA(section, ident, def, kBufferSize, fileName_, store_);
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& ident, int def) const {
@@ -62,8 +90,9 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& ident, bo
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
-  if (!WritePrivateProfileStringA(section, ident, value, fileName_))
-    throw EIniFileException("Unable to write to " + ProfileWritePath(fileName_));
+  if (batch_) return batch_->Write(section, ident, value);
+  if (!WritePrivateProfileStringA(section, ident, value, fileName_, store_))
+    throw EIniFileException("Unable to write to " + ProfileWritePath(fileName_, store_));
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {

@@ -17,7 +17,7 @@ using TMenuClickEvent = std::function<void(TObject* Sender)>;
 // A shortcut: a virtual-key code in the low byte, Shift 0x2000, Ctrl 0x4000, Alt 0x8000.
 using TShortCut = int;
 constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
-constexpr int VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_F1 = 0x70, VK_F10 = 0x79, VK_F24 = 0x87;
+constexpr int VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_APPS = 0x5D, VK_F1 = 0x70, VK_F10 = 0x79, VK_F24 = 0x87;
 
 // The shortcut that a key pressed with those modifiers makes; 0 for a key that no shortcut names
 // (one that ShortCutToText has no name for).

@@ -1,5 +1,7 @@
 #include "ProfileEncoding.h"
 
+#include <utility>
+
 #include "Cp1251.h"
 #include "Utf16.h"
 
@@ -46,6 +48,31 @@ TProfileText DecodeProfile(std::string_view bytes) {
   return text;
 }
 
+TProfileText::TMark ProfileMark(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) return TProfileText::Utf8;
+  if (bytes.starts_with(kUtf16LeMark)) return TProfileText::Utf16Le;
+  return TProfileText::None;
+}
+
+std::optional<std::string_view> ProfileBytesAsText(std::string_view bytes) {
+  switch (ProfileMark(bytes)) {
+    case TProfileText::None:
+      return bytes;
+    case TProfileText::Utf8:
+      return bytes.substr(kUtf8Mark.size());
+    case TProfileText::Utf16Le:
+      break;
+  }
+  return std::nullopt;
+}
+
+TProfileText DecodeProfile(std::string&& bytes) {
+  if (ProfileMark(bytes) != TProfileText::None) return DecodeProfile(std::string_view(bytes));
+  TProfileText text;
+  text.Text = std::move(bytes);
+  return text;
+}
+
 std::string EncodeProfile(const TProfileText& text) {
   switch (text.Mark) {
     case TProfileText::Utf8:
@@ -56,6 +83,11 @@ std::string EncodeProfile(const TProfileText& text) {
       break;
   }
   return text.Text;
+}
+
+std::string EncodeProfile(TProfileText&& text) {
+  if (text.Mark == TProfileText::None) return std::move(text.Text);
+  return EncodeProfile(static_cast<const TProfileText&>(text));
 }
 
 std::string ToProfileText(std::string_view utf8, TProfileCharset charset) {

@@ -2,6 +2,7 @@
 // byte-order mark, as a text editor may save it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,18 @@ struct TProfileText {
   TProfileCharset Charset() const { return Mark == None ? TProfileCharset::Cp1251 : TProfileCharset::Utf8; }
 };
 
-// The text of a file's bytes, its mark taken off.
+// The byte-order mark that bytes start with, or None.
+TProfileText::TMark ProfileMark(std::string_view bytes);
+// The text of a file's bytes where it is the bytes themselves (no mark, or UTF-8's): the bytes after the
+// mark; nullopt for a file in UTF-16.
+std::optional<std::string_view> ProfileBytesAsText(std::string_view bytes);
+// The text of a file's bytes, its mark taken off; from bytes that are no longer needed, without a copy
+// where there is no mark.
 TProfileText DecodeProfile(std::string_view bytes);
+TProfileText DecodeProfile(std::string&& bytes);
 // The bytes of a file, with its mark; EncodeProfile(DecodeProfile(b)) == b for every b.
 std::string EncodeProfile(const TProfileText& text);
+std::string EncodeProfile(TProfileText&& text);  // without a copy where there is no mark
 
 // A name or value from the program (UTF-8) as the file spells it: through Windows-1251 either way, as the
 // platform's ANSI functions pass it, so a character that the code page lacks becomes '?'.

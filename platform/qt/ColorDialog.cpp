@@ -183,7 +183,10 @@ class TNumberField : public QSpinBox {
 
 }  // namespace
 
-struct TColorDialog::TImpl {
+struct TQtColorDialog final : TLayerState {
+  using TCustomColors = TColorDialog::TCustomColors;
+  static constexpr int kCustomColorCount = TColorDialog::kCustomColorCount;
+
   QPointer<QDialog> dialog;
   std::vector<TSwatch*> custom;
   THueSatField* field = nullptr;
@@ -199,8 +202,8 @@ struct TColorDialog::TImpl {
   int selectedCustom = 0;
   bool updating = false;
 
-  TImpl() { Build(); }
-  ~TImpl() { delete dialog.data(); }
+  TQtColorDialog() { Build(); }
+  ~TQtColorDialog() override { delete dialog.data(); }
 
   void Build();
   void Load(TColor start, const TCustomColors& colors);
@@ -211,7 +214,7 @@ struct TColorDialog::TImpl {
   void AddCustom();
 };
 
-void TColorDialog::TImpl::Build() {
+void TQtColorDialog::Build() {
   dialog = new QDialog;
   dialog->setObjectName("colorDialog");
   dialog->setWindowTitle(QtText("Select Color"));
@@ -339,7 +342,7 @@ void TColorDialog::TImpl::Build() {
   dialog->findChild<QPushButton*>(model::KeyButton(model::TDialogKey::Enter))->setDefault(true);
 }
 
-void TColorDialog::TImpl::Load(TColor start, const TCustomColors& colors) {
+void TQtColorDialog::Load(TColor start, const TCustomColors& colors) {
   pending = colors;
   for (std::size_t i = 0; i < colors.size(); ++i)
     custom[i]->SetColor(colors[i] ? ToQColor(*colors[i]) : QColor(Qt::white));
@@ -349,7 +352,7 @@ void TColorDialog::TImpl::Load(TColor start, const TCustomColors& colors) {
   dialog->findChild<QWidget*>(model::kColorFocus)->setFocus(Qt::OtherFocusReason);
 }
 
-void TColorDialog::TImpl::SetHsv(int h, int s, int v) {
+void TQtColorDialog::SetHsv(int h, int s, int v) {
   hsvHue = h;
   hsvSat = s;
   hsvVal = v;
@@ -357,7 +360,7 @@ void TColorDialog::TImpl::SetHsv(int h, int s, int v) {
   Show();
 }
 
-void TColorDialog::TImpl::SetRgb(QColor c) {
+void TQtColorDialog::SetRgb(QColor c) {
   color = c;
   int h = 0, s = 0, v = 0;
   c.getHsv(&h, &s, &v);
@@ -367,7 +370,7 @@ void TColorDialog::TImpl::SetRgb(QColor c) {
   Show();
 }
 
-void TColorDialog::TImpl::Show() {
+void TQtColorDialog::Show() {
   updating = true;
   for (auto [box, value] :
        {std::pair{hue, hsvHue}, std::pair{sat, hsvSat}, std::pair{val, hsvVal}, std::pair{red, color.red()},
@@ -382,33 +385,32 @@ void TColorDialog::TImpl::Show() {
   current->setPalette(palette);
 }
 
-void TColorDialog::TImpl::SelectCustom(int index) {
+void TQtColorDialog::SelectCustom(int index) {
   selectedCustom = index;
   for (std::size_t i = 0; i < custom.size(); ++i) custom[i]->setChecked(static_cast<int>(i) == index);
 }
 
-void TColorDialog::TImpl::AddCustom() {
+void TQtColorDialog::AddCustom() {
   const auto slot = static_cast<std::size_t>(selectedCustom);
   custom[slot]->SetColor(color);
   pending[slot] = ToTColor(color);
   SelectCustom((selectedCustom + 1) % kCustomColorCount);
 }
 
-TColorDialog::TColorDialog() = default;
-TColorDialog::~TColorDialog() = default;
-
-bool TColorDialog::Execute(win::HWND owner) {
+bool ExecuteQtColorDialog(std::unique_ptr<TLayerState>& state, win::HWND owner, TColor& color,
+                          TColorDialog::TCustomColors& custom) {
   EnsureQtTranslations();
-  if (!impl_) impl_ = std::make_unique<TImpl>();
-  impl_->Load(Color, custom_);
-  const bool accepted = RunModal(impl_->dialog, ToWidget(owner));
-  if (!impl_->dialog) {
-    impl_.reset();  // its owner was deleted while it ran and took the widgets along
+  if (!state) state = std::make_unique<TQtColorDialog>();
+  auto& impl = static_cast<TQtColorDialog&>(*state);
+  impl.Load(color, custom);
+  const bool accepted = RunModal(impl.dialog, ToWidget(owner));
+  if (!impl.dialog) {
+    state.reset();  // its owner was deleted while it ran and took the widgets along
     return false;
   }
   if (!accepted) return false;
-  Color = ToTColor(impl_->color);
-  custom_ = impl_->pending;
+  color = ToTColor(impl.color);
+  custom = impl.pending;
   return true;
 }
 

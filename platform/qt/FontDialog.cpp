@@ -58,7 +58,7 @@ void SelectValue(QComboBox* box, int fixedCount, int value, const QIcon& icon, c
 
 }  // namespace
 
-struct TFontDialog::TImpl {
+struct TQtFontDialog final : TLayerState {
   QPointer<QDialog> dialog;
   QListWidget* family = nullptr;
   QListWidget* style = nullptr;
@@ -73,8 +73,8 @@ struct TFontDialog::TImpl {
   int lastGoodSize = 8;
   int minSize = 0, maxSize = 0;  // 0: that end open
 
-  TImpl() { Build(); }
-  ~TImpl() { delete dialog.data(); }
+  TQtFontDialog() { Build(); }
+  ~TQtFontDialog() override { delete dialog.data(); }
 
   void Build();
   void Load(const TFont& font);
@@ -84,7 +84,7 @@ struct TFontDialog::TImpl {
   void TryAccept();
 };
 
-void TFontDialog::TImpl::Build() {
+void TQtFontDialog::Build() {
   dialog = new QDialog;
   dialog->setObjectName("fontDialog");
   dialog->setWindowTitle(QtText("QFontDialog", "Select Font"));
@@ -182,7 +182,7 @@ void TFontDialog::TImpl::Build() {
   QObject::connect(color, &QComboBox::currentIndexChanged, dialog, [this] { UpdateSample(); });
 }
 
-void TFontDialog::TImpl::Load(const TFont& font) {
+void TQtFontDialog::Load(const TFont& font) {
   delete extraFamily;
   extraFamily = nullptr;
   const QString name = QString::fromStdString(font.Name());
@@ -208,13 +208,13 @@ void TFontDialog::TImpl::Load(const TFont& font) {
   dialog->findChild<QWidget*>(model::kFontFocus)->setFocus(Qt::OtherFocusReason);
 }
 
-bool TFontDialog::TImpl::SizeValue(int& points) const {
+bool TQtFontDialog::SizeValue(int& points) const {
   const std::optional<int> value = model::FontSizeValue(size->text().toStdString());
   if (value) points = *value;
   return value.has_value();
 }
 
-TFont TFontDialog::TImpl::Collect(TFont font) const {
+TFont TQtFontDialog::Collect(TFont font) const {
   if (const QListWidgetItem* item = family->currentItem()) font.SetName(item->text().toStdString());
   const int styleRow = style->currentRow();
   font.Style = {};
@@ -230,7 +230,7 @@ TFont TFontDialog::TImpl::Collect(TFont font) const {
   return font;
 }
 
-void TFontDialog::TImpl::UpdateSample() {
+void TQtFontDialog::UpdateSample() {
   const TFont font = Collect(TFont());
   sample->setFont(ToQFont(font));
   QPalette palette = sample->palette();
@@ -238,7 +238,7 @@ void TFontDialog::TImpl::UpdateSample() {
   sample->setPalette(palette);
 }
 
-void TFontDialog::TImpl::TryAccept() {
+void TQtFontDialog::TryAccept() {
   int points = 0;
   if (SizeValue(points) && model::FontSizeAllowed(points, minSize, maxSize)) {
     dialog->accept();
@@ -249,21 +249,20 @@ void TFontDialog::TImpl::TryAccept() {
   field->selectAll();
 }
 
-TFontDialog::TFontDialog() = default;
-TFontDialog::~TFontDialog() = default;
-
-bool TFontDialog::Execute(win::HWND owner) {
+bool ExecuteQtFontDialog(std::unique_ptr<TLayerState>& state, win::HWND owner, TFont& font, int minSize,
+                         int maxSize) {
   EnsureQtTranslations();
-  if (!impl_) impl_ = std::make_unique<TImpl>();
-  impl_->minSize = MinFontSize;
-  impl_->maxSize = MaxFontSize;
-  impl_->Load(Font);
-  const bool accepted = RunModal(impl_->dialog, ToWidget(owner));
-  if (!impl_->dialog) {
-    impl_.reset();  // its owner was deleted while it ran and took the widgets along
+  if (!state) state = std::make_unique<TQtFontDialog>();
+  auto& impl = static_cast<TQtFontDialog&>(*state);
+  impl.minSize = minSize;
+  impl.maxSize = maxSize;
+  impl.Load(font);
+  const bool accepted = RunModal(impl.dialog, ToWidget(owner));
+  if (!impl.dialog) {
+    state.reset();  // its owner was deleted while it ran and took the widgets along
     return false;
   }
-  if (accepted) Font = impl_->Collect(Font);
+  if (accepted) font = impl.Collect(font);
   return accepted;
 }
 

@@ -1,3 +1,8 @@
+// The Qt layer's window: a widget per form, whose paint, mouse, key and close events become one call
+// each on the form, and whose client area is a backing image copied to the screen. The layer
+// implements the window, the surface's fill and text, the menu (Menus.cpp), the boxes
+// (MessageBox.cpp), the dialogs and the event loop (Application.cpp); what a key means, the
+// centring, the lines, rectangles and text placement, the close rules and the run are api's.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -6,15 +11,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "Application.h"
 #include "QtImpl.h"
 #include "SvgImages.h"
 
 namespace vcl {
+
+namespace {
 
 class TFormWidget : public QWidget {
  public:
@@ -23,17 +28,18 @@ class TFormWidget : public QWidget {
     // The application ends when its main form closes, not when Qt counts windows.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
-    form_.Canvas.Impl().OnChange = [this](const QRect& area) { Show(area); };
+    surface_.OnChange = [this](const QRect& area) { CopyToScreen(area); };
   }
-  ~TFormWidget() override { form_.Canvas.Impl().OnChange = nullptr; }
+
+  TImageSurface& Surface() { return surface_; }
 
   // The image must match the client area and the screen's scale before anything is drawn on it.
   void EnsureImage() {
-    TCanvas::TImpl& canvas = form_.Canvas.Impl();
     const qreal ratio = devicePixelRatioF();
-    if (canvas.Image.isNull() || canvas.Image.devicePixelRatio() != ratio ||
-        canvas.Image.size() != QSize(qRound(width() * ratio), qRound(height() * ratio))) {
-      canvas.SetSize(width(), height(), ratio, form_.Color);
+    const QImage& image = surface_.Image;
+    if (image.isNull() || image.devicePixelRatio() != ratio ||
+        image.size() != QSize(qRound(width() * ratio), qRound(height() * ratio))) {
+      surface_.SetSize(width(), height(), ratio, form_.Color);
       drawn_ = false;
     }
   }
@@ -46,33 +52,20 @@ class TFormWidget : public QWidget {
     EnsureImage();
   }
 
-  // Puts the window's frame in the middle of the primary screen.
-  void Centre() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect area = screen->geometry();
-    const QSize frame = frameGeometry().size();
-    move(area.x() + std::max(0, (area.width() - frame.width()) / 2),
-         area.y() + std::max(0, (area.height() - frame.height()) / 2));
-  }
-
-  // Centred before the window manager's frame was known: centre again once it is.
-  void RecentreWhenFramed() { recentre_ = true; }
-
  protected:
-  // Two kinds of paint event come here. Our own repaint after a drawing call (Show) only copies
-  // the image, which already holds the change. Any other (an expose from the window system, or the
-  // first show) lets OnPaint draw into the image first, then copies.
+  // Two kinds of paint event come here. Our own repaint after a drawing call (CopyToScreen) only
+  // copies the image, which already holds the change. Any other (an expose from the window system,
+  // or the first show) lets OnPaint draw into the image first, then copies.
   void paintEvent(QPaintEvent* event) noexcept override {
     EnsureImage();
     bool failed = false;
     if (!copying_ || !drawn_) {
       painting_ = true;
-      failed = form_.Painted();
+      failed = form_.RunOnPaint();
       painting_ = false;
       drawn_ = true;
     }
-    const QImage& image = form_.Canvas.Impl().Image;
+    const QImage& image = surface_.Image;
     const QRect target = event->rect();
     const qreal ratio = image.devicePixelRatio();
     {
@@ -89,12 +82,9 @@ class TFormWidget : public QWidget {
 
   void resizeEvent(QResizeEvent*) noexcept override { EnsureImage(); }
 
-  // The window manager's frame is known only once the window is up: centre the frame again then.
+  // The window manager's frame is known only once the window is up.
   void moveEvent(QMoveEvent*) noexcept override {
-    if (recentre_ && frameGeometry().size() != size()) {
-      recentre_ = false;
-      Centre();
-    }
+    if (frameGeometry().size() != size()) form_.FrameKnown();
   }
 
   void mousePressEvent(QMouseEvent* event) noexcept override { Press(event); }
@@ -108,16 +98,13 @@ class TFormWidget : public QWidget {
   }
 
   void contextMenuEvent(QContextMenuEvent* event) noexcept override {
-    // The mouse's request is served on the right button's release, so only the keyboard's is left.
-    if (event->reason() != QContextMenuEvent::Mouse) form_.KeyPressed(0, true);
+    // The mouse's request is served on the right button's release, so only the keyboard's is left:
+    // it comes as the menu key.
+    if (event->reason() != QContextMenuEvent::Mouse) form_.KeyPressed(VK_APPS, {});
   }
 
   void keyPressEvent(QKeyEvent* event) noexcept override {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    // The keyboard's two ways to ask for the context menu; Qt makes no request of its own for them.
-    const bool menuKey = (event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
-                         (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
-    if (!form_.KeyPressed(KeyToShortCut(event->key(), event->modifiers()), menuKey)) event->ignore();
+    if (!form_.KeyPressed(VirtualKey(event->key()), KeyModifiers(event->modifiers()))) event->ignore();
   }
 
   // The form decides, and hides the window itself when it closes.
@@ -128,7 +115,7 @@ class TFormWidget : public QWidget {
 
  private:
   // Copies what a drawing call outside the paint event changed to the screen at once.
-  void Show(const QRect& area) {
+  void CopyToScreen(const QRect& area) {
     if (painting_ || !isVisible()) return;
     copying_ = true;
     repaint(area);
@@ -155,82 +142,77 @@ class TFormWidget : public QWidget {
   static int Y(const QMouseEvent* event) { return static_cast<int>(std::floor(event->position().y())); }
 
   TForm& form_;
-  bool recentre_ = false;  // centred before the frame was known
+  TImageSurface surface_;
   bool painting_ = false;  // inside OnPaint: the paint event copies the image itself
   bool copying_ = false;   // our own repaint, which only copies
   bool drawn_ = false;     // OnPaint has drawn the image since it was made
 };
 
-QWidget* TForm::TImpl::Window() const { return Widget.get(); }
+class TQtWindow final : public TWindowPort {
+ public:
+  explicit TQtWindow(TForm& form) : widget_(form) {}
 
-TShortCut KeyToShortCut(int qtKey, Qt::KeyboardModifiers modifiers) {
-  int vk = 0;
-  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-    vk = '0' + (qtKey - Qt::Key_0);
-  else if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-    vk = 'A' + (qtKey - Qt::Key_A);
-  else if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-    vk = VK_F1 + (qtKey - Qt::Key_F1);
-  else if (qtKey == Qt::Key_Escape)
-    vk = VK_ESCAPE;
-  else if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)
-    vk = VK_RETURN;
-  // The keypad's keys name the same shortcuts as the others; the Windows key makes none.
-  if (modifiers & Qt::MetaModifier) return 0;
-  return KeyShortCut(vk, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
-                     modifiers & Qt::AltModifier);
-}
-
-TForm::TForm() : impl_(std::make_unique<TImpl>()) { impl_->Widget = std::make_unique<TFormWidget>(*this); }
-
-TForm::~TForm() = default;
-
-std::string TForm::Caption() const { return impl_->Widget->windowTitle().toStdString(); }
-void TForm::SetCaption(const std::string& caption) {
-  impl_->Widget->setWindowTitle(QString::fromStdString(caption));
-}
-int TForm::ClientWidth() const { return impl_->Widget->width(); }
-int TForm::ClientHeight() const { return impl_->Widget->height(); }
-
-void TForm::SetClientWidth(int width) {
-  impl_->Widget->SetClientSize(width, impl_->Widget->height(), impl_->FixedSize);
-}
-void TForm::SetClientHeight(int height) {
-  impl_->Widget->SetClientSize(impl_->Widget->width(), height, impl_->FixedSize);
-}
-
-TPoint TForm::ClientOrigin() const {
-  const QPoint origin = impl_->Widget->mapToGlobal(QPoint(0, 0));
-  return {origin.x(), origin.y()};
-}
-
-void TForm::ShowWindow(bool first) {
-  if (first && impl_->CentreOnShow) {
-    impl_->Widget->Centre();
-    impl_->Widget->RecentreWhenFramed();
+  TSurface& Surface() override { return widget_.Surface(); }
+  void SetCaption(const std::string& caption) override {
+    widget_.setWindowTitle(QString::fromStdString(caption));
   }
-  impl_->Widget->show();
+  void SetBorder(const TWindowBorder& border) override {
+    fixedSize_ = border.FixedSize;
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
+    if (border.SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (border.Minimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (border.Maximize) flags |= Qt::WindowMaximizeButtonHint;
+    widget_.setWindowFlags(flags);
+    widget_.SetClientSize(widget_.width(), widget_.height(), fixedSize_);
+  }
+  void SetIcon(const std::string& resourcePath) override {
+    const QIcon icon = WindowIcon(resourcePath);
+    if (!icon.isNull()) widget_.setWindowIcon(icon);  // a missing icon is no error
+  }
+  void SetClientSize(int width, int height) override { widget_.SetClientSize(width, height, fixedSize_); }
+  int ClientWidth() const override { return widget_.width(); }
+  int ClientHeight() const override { return widget_.height(); }
+  TPoint ClientOrigin() override {
+    const QPoint origin = widget_.mapToGlobal(QPoint(0, 0));
+    return {origin.x(), origin.y()};
+  }
+  bool Placement(TRect& frame, TRect& screen) override {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr) return false;
+    const QRect area = primary->geometry(), outer = widget_.frameGeometry();
+    screen = {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    frame = {outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
+    return true;
+  }
+  void MoveFrame(int x, int y) override { widget_.move(x, y); }
+  void Show(bool) override { widget_.show(); }
+  void Hide() override { widget_.hide(); }
+  bool Visible() const override { return widget_.isVisible(); }
+  win::HWND Handle() override { return ToHandle(&widget_); }
+
+ private:
+  TFormWidget widget_;
+  bool fixedSize_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TWindowPort> MakeQtWindow(TForm& form) { return std::make_unique<TQtWindow>(form); }
+
+int VirtualKey(int qtKey) {
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return '0' + (qtKey - Qt::Key_0);
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + (qtKey - Qt::Key_F1);
+  if (qtKey == Qt::Key_Escape) return VK_ESCAPE;
+  if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) return VK_RETURN;
+  if (qtKey == Qt::Key_Menu) return VK_APPS;
+  return 0;
 }
 
-void TForm::Hide() { impl_->Widget->hide(); }
-bool TForm::Visible() const { return impl_->Widget->isVisible(); }
-
-win::HWND TForm::Handle() const { return ToHandle(impl_->Widget.get()); }
-
-void TForm::SetBorder(const TBorder& border) {
-  impl_->FixedSize = border.FixedSize;
-  impl_->CentreOnShow = border.CentreOnShow;
-  Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
-  if (border.SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (border.Minimize) flags |= Qt::WindowMinimizeButtonHint;
-  if (border.Maximize) flags |= Qt::WindowMaximizeButtonHint;
-  impl_->Widget->setWindowFlags(flags);
-  impl_->Widget->SetClientSize(impl_->Widget->width(), impl_->Widget->height(), border.FixedSize);
-}
-
-void TForm::SetIcon(const std::string& resourcePath) {
-  const QIcon icon = WindowIcon(resourcePath);
-  if (!icon.isNull()) impl_->Widget->setWindowIcon(icon);  // a missing icon is no error
+// The keypad's keys name the same shortcuts as the others: its modifier is left out.
+TKeyModifiers KeyModifiers(Qt::KeyboardModifiers modifiers) {
+  return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
+          modifiers.testFlag(Qt::AltModifier), modifiers.testFlag(Qt::MetaModifier)};
 }
 
 }  // namespace vcl

@@ -1,3 +1,4 @@
+// The Qt layer's icons: the image list's drawings rendered at the screen's pixel ratio on first use.
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -8,6 +9,10 @@
 namespace vcl {
 
 namespace {
+
+struct TDrawnImages final : TLayerState {
+  std::vector<std::optional<QPixmap>> Pixmaps;  // by index, at the screen's pixel ratio
+};
 
 qreal ScreenRatio() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -25,14 +30,10 @@ QPixmap Render(const TImageList& list, int index, qreal ratio) {
 
 }  // namespace
 
-TImageList::TImageList() : impl_(std::make_unique<TImpl>()) {}
-TImageList::~TImageList() = default;
-
-void TImageList::Changed() { impl_->Drawn.clear(); }
-
 QPixmap ImagePixmap(TImageList& list, int index) {
   if (index < 0 || index >= list.Count()) return {};
-  auto& drawn = list.Impl().Drawn;
+  if (!list.Drawn()) list.Drawn() = std::make_unique<TDrawnImages>();
+  auto& drawn = static_cast<TDrawnImages&>(*list.Drawn()).Pixmaps;
   drawn.resize(list.Images.size());
   auto& slot = drawn[static_cast<std::size_t>(index)];
   if (!slot) slot = Render(list, index, ScreenRatio());

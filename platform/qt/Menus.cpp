@@ -1,3 +1,4 @@
+// The Qt layer's popup menu: a QMenu built from the items on the first opening.
 #include <QProxyStyle>
 #include <QString>
 #include <algorithm>
@@ -5,6 +6,8 @@
 #include "QtImpl.h"
 
 namespace vcl {
+
+namespace {
 
 // The menu's icons at the image list's size, not at the style's own small-icon size.
 class TMenuStyle : public QProxyStyle {
@@ -20,7 +23,10 @@ class TMenuStyle : public QProxyStyle {
   int iconSize_;
 };
 
-namespace {
+struct TNativeMenu final : TLayerState {
+  std::unique_ptr<TMenuStyle> Style;  // outlives the menus that use it
+  std::unique_ptr<QMenu> Menu;
+};
 
 // No QShortcut is made: MenuItemText only names the key, which the form handles.
 QString ActionText(const TMenuItem& item) { return QString::fromStdString(MenuItemText(item)); }
@@ -60,30 +66,24 @@ void Prepare(QMenu& menu) {
 
 }  // namespace
 
-TPopupMenu::TImpl::TImpl() = default;
-TPopupMenu::TImpl::~TImpl() = default;
-
-TPopupMenu::TPopupMenu() : impl_(std::make_unique<TImpl>()) {}
-TPopupMenu::~TPopupMenu() = default;
-
 QMenu* NativeMenu(TPopupMenu& menu) {
-  TPopupMenu::TImpl& impl = menu.Impl();
-  if (!impl.Menu) {
+  if (!menu.Native()) {
+    auto native = std::make_unique<TNativeMenu>();
     if (menu.Images != nullptr)
-      impl.Style = std::make_unique<TMenuStyle>(std::max(menu.Images->Width, menu.Images->Height));
-    impl.Menu = std::make_unique<QMenu>();
-    impl.Menu->setObjectName(QString::fromStdString(menu.Items.Name));
-    FillMenu(*impl.Menu, menu.Items, menu.Images, impl.Style.get());
-    Prepare(*impl.Menu);
+      native->Style = std::make_unique<TMenuStyle>(std::max(menu.Images->Width, menu.Images->Height));
+    native->Menu = std::make_unique<QMenu>();
+    native->Menu->setObjectName(QString::fromStdString(menu.Items.Name));
+    FillMenu(*native->Menu, menu.Items, menu.Images, native->Style.get());
+    Prepare(*native->Menu);
+    menu.Native() = std::move(native);
   }
-  return impl.Menu.get();
+  return static_cast<TNativeMenu&>(*menu.Native()).Menu.get();
 }
 
-void TPopupMenu::Popup(win::HWND, int x, int y) {
+TMenuItem* QtPopupMenu(TPopupMenu& menu, int x, int y) {
   // A Qt popup menu takes all input while it is open, whoever owns it.
-  QAction* chosen = NativeMenu(*this)->exec(QPoint(x, y));
-  if (!chosen) return;
-  if (auto* item = static_cast<TMenuItem*>(chosen->data().value<void*>())) item->Click();
+  QAction* chosen = NativeMenu(menu)->exec(QPoint(x, y));
+  return chosen ? static_cast<TMenuItem*>(chosen->data().value<void*>()) : nullptr;
 }
 
 }  // namespace vcl

@@ -1,5 +1,4 @@
-// The Qt layer's side of the shared components, for the layer itself and for tests that look at
-// what Qt shows.
+// The Qt layer's side of the port, for the layer itself and for tests that look at what Qt shows.
 #pragma once
 
 #include <QFont>
@@ -13,54 +12,50 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
+#include <string>
 
 #include "Canvas.h"
 #include "Form.h"
 #include "ImageList.h"
 #include "Menus.h"
+#include "Port.h"
 #include "WinUser.h"
 
 namespace vcl {
 
-// The canvas draws into a backing image, which its form copies to the screen.
-struct TCanvas::TImpl {
+// A surface that draws into a backing image, which the form's widget copies to the screen.
+class TImageSurface final : public TSurface {
+ public:
   QImage Image;
   // Called after each drawing call with the logical area it may have changed; inside a batch,
-  // once when the outermost batch ends, with the union of the areas.
+  // once when the batch ends, with the union of the areas.
   std::function<void(const QRect&)> OnChange;
-  int Batch = 0;
-  QRect Pending;                  // changed inside the current batch
-  std::optional<TFont> DrawnFor;  // the font that Font and Metrics were made from
-  QFont Font;
-  std::optional<QFontMetrics> Metrics;
 
   // A new backing image: size in logical pixels, device pixel ratio, and the colour that fills it.
   void SetSize(int width, int height, qreal devicePixelRatio, TColor background);
+
+  void Fill(const TRect& r, TColor color) override;
+  TTextExtent MeasureText(const TFont& font, std::string_view text) override;
+  void DrawText(const TFont& font, std::string_view text, int x, int y, const TRect& clip) override;
+  void BeginBatch() override;
+  void EndBatch() override;
+
+ private:
+  void Changed(const QRect& area);
+  const QFontMetrics& Metrics(const TFont& font);
+
+  bool batch_ = false;
+  QRect pending_;                  // changed inside the current batch
+  std::optional<TFont> drawnFor_;  // the font that font_ and metrics_ were made from
+  QFont font_;
+  std::optional<QFontMetrics> metrics_;
 };
 
-class TFormWidget;
-
-struct TForm::TImpl {
-  std::unique_ptr<TFormWidget> Widget;
-  bool FixedSize = false;
-  bool CentreOnShow = false;
-
-  QWidget* Window() const;
-};
-
-class TMenuStyle;
-
-struct TPopupMenu::TImpl {
-  TImpl();
-  ~TImpl();
-  std::unique_ptr<TMenuStyle> Style;  // outlives the menus that use it
-  std::unique_ptr<QMenu> Menu;        // built on first use
-};
-
-struct TImageList::TImpl {
-  std::vector<std::optional<QPixmap>> Drawn;  // by index, at the screen's pixel ratio
-};
+// A window handle is its widget.
+inline QWidget* ToWidget(win::HWND window) { return reinterpret_cast<QWidget*>(window); }
+inline win::HWND ToHandle(QWidget* widget) { return reinterpret_cast<win::HWND>(widget); }
+// The form's widget.
+inline QWidget* FormWidget(const TForm& form) { return ToWidget(form.Handle()); }
 
 // The image at index drawn at the screen's pixel ratio; null for an index or a file that is not
 // there.
@@ -70,12 +65,18 @@ QIcon ImageIcon(TImageList& list, int index);
 // The menu as Qt shows it, built on the first call.
 QMenu* NativeMenu(TPopupMenu& menu);
 
-// A window handle is its widget.
-inline QWidget* ToWidget(win::HWND window) { return reinterpret_cast<QWidget*>(window); }
-inline win::HWND ToHandle(QWidget* widget) { return reinterpret_cast<win::HWND>(widget); }
+// The port's parts, each in the file of its concern.
+std::unique_ptr<TWindowPort> MakeQtWindow(TForm& form);
+int QtMessageBox(win::HWND owner, const std::string& text, const std::string& caption, unsigned type);
+TMenuItem* QtPopupMenu(TPopupMenu& menu, int x, int y);
+bool ExecuteQtFontDialog(std::unique_ptr<TLayerState>& state, win::HWND owner, TFont& font, int minSize,
+                         int maxSize);
+bool ExecuteQtColorDialog(std::unique_ptr<TLayerState>& state, win::HWND owner, TColor& color,
+                          TColorDialog::TCustomColors& custom);
 
-// The shortcut a key press makes (virtual key and Shift, Ctrl, Alt; the keypad's keys as the others);
-// 0 for a key that no shortcut names or with the Meta key.
-TShortCut KeyToShortCut(int qtKey, Qt::KeyboardModifiers modifiers);
+// A Qt key as a virtual-key code (the keypad's keys as the others; 0 for one that has none), and
+// the modifiers held with it.
+int VirtualKey(int qtKey);
+TKeyModifiers KeyModifiers(Qt::KeyboardModifiers modifiers);
 
 }  // namespace vcl

@@ -1,11 +1,10 @@
+// The browser layer's colour dialog: the page's.
 #include <emscripten.h>
 
 #include "DialogModel.h"
 #include "WebImpl.h"
 
 namespace vcl {
-
-struct TColorDialog::TImpl {};
 
 namespace {
 
@@ -33,16 +32,13 @@ std::string DialogJson(TColor color, const TColorDialog::TCustomColors& custom) 
 
 }  // namespace
 
-TColorDialog::TColorDialog() = default;
-TColorDialog::~TColorDialog() = default;
-
-bool TColorDialog::Execute(win::HWND) {
-  zormi_color_dialog(DialogJson(Color, custom_).c_str());
+bool ExecutePageColorDialog(TColor& color, TColorDialog::TCustomColors& slots) {
+  zormi_color_dialog(DialogJson(color, slots).c_str());
   if (RunModal() != 1) return false;
-  Color = FromPage(ModalResult(0));
-  for (std::size_t i = 0; i < custom_.size(); ++i) {
+  color = FromPage(ModalResult(0));
+  for (std::size_t i = 0; i < slots.size(); ++i) {
     const int value = ModalResult(static_cast<int>(i) + 1);
-    custom_[i] = value < 0 ? std::nullopt : std::optional<TColor>(FromPage(value));
+    slots[i] = value < 0 ? std::nullopt : std::optional<TColor>(FromPage(value));
   }
   return true;
 }

@@ -1,11 +1,10 @@
+// The browser layer's font dialog: the page's.
 #include <emscripten.h>
 
 #include "DialogModel.h"
 #include "WebImpl.h"
 
 namespace vcl {
-
-struct TFontDialog::TImpl {};
 
 namespace {
 
@@ -54,20 +53,17 @@ std::string DialogJson(const TFont& font) {
 
 }  // namespace
 
-TFontDialog::TFontDialog() = default;
-TFontDialog::~TFontDialog() = default;
-
-bool TFontDialog::Execute(win::HWND) {
-  zormi_font_dialog(DialogJson(Font).c_str());
+bool ExecutePageFontDialog(TFont& font, int minSize, int maxSize) {
+  zormi_font_dialog(DialogJson(font).c_str());
   std::optional<int> points;
   for (;;) {
     if (RunModal() != 1) return false;
     points = model::FontSizeValue(TakePageString(zormi_result_text("size")));
-    if (points && model::FontSizeAllowed(*points, MinFontSize, MaxFontSize)) break;
+    if (points && model::FontSizeAllowed(*points, minSize, maxSize)) break;
     zormi_refuse_field(model::kFontSizeField);
   }
   zormi_close_box();
-  TFont chosen = Font;
+  TFont chosen = font;
   chosen.SetName(TakePageString(zormi_result_text("name")));
   chosen.SetSize(*points);
   chosen.Style = StylesFromBits(ModalResult(0));
@@ -77,7 +73,7 @@ bool TFontDialog::Execute(win::HWND) {
     chosen.Color = model::kFontColors[color].Color;
   if (const auto script = static_cast<std::size_t>(ModalResult(2)); script < model::kFontScripts.size())
     chosen.Charset = model::kFontScripts[script].Charset;
-  Font = chosen;
+  font = chosen;
   return true;
 }
 

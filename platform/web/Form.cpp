@@ -1,3 +1,9 @@
+// The browser layer's window: a canvas of the page per form, whose pointer, key, paint and
+// session-end events come through the zormi_* exports below, one call each on the form. The layer
+// implements the canvas's fill and text (PageSurface.cpp), the menu (Menus.cpp), the boxes
+// (MessageBox.cpp), the dialogs and the modal wait (Modal.cpp); what a key means, the lines,
+// rectangles and text placement, the close rules and the run are api's. The page has no frame: the
+// board is centred by the page, and borders and icons are the site's.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -17,67 +23,55 @@ EM_JS(void, zormi_set_size, (int surface, int width, int height, int background)
 EM_JS(void, zormi_set_visible, (int surface, int visible), { Zormi.setVisible(surface, visible != 0); });
 EM_JS(int, zormi_origin, (int surface, int which), { return Zormi.origin(surface)[which]; });
 
+class TPageWindow final : public TWindowPort {
+ public:
+  explicit TPageWindow(TForm& form) : form_(form) { surface_.Id = zormi_create_form(&form); }
+  ~TPageWindow() override { zormi_destroy_form(std::exchange(surface_.Id, 0)); }
+  TPageWindow(const TPageWindow&) = delete;
+  TPageWindow& operator=(const TPageWindow&) = delete;
+
+  TSurface& Surface() override { return surface_; }
+  // The page has no title bar of its own: the main form's caption is the page's title.
+  void SetCaption(const std::string& caption) override { zormi_set_title(surface_.Id, caption.c_str()); }
+  // A page has no frame: no border to size, no buttons to offer. The board keeps its size.
+  void SetBorder(const TWindowBorder&) override {}
+  // The page's icons are the site's (index.html and the manifest), drawn from the same picture.
+  void SetIcon(const std::string&) override {}
+  void SetClientSize(int width, int height) override {
+    width_ = width;
+    height_ = height;
+    zormi_set_size(surface_.Id, width, height, PageColor(form_.Color));
+    // A new backing store starts blank: a visible form paints it at once.
+    if (visible_) PaintForm(form_);
+  }
+  int ClientWidth() const override { return width_; }
+  int ClientHeight() const override { return height_; }
+  TPoint ClientOrigin() override { return {zormi_origin(surface_.Id, 0), zormi_origin(surface_.Id, 1)}; }
+  // The page centres the board itself; there is no frame to place.
+  bool Placement(TRect&, TRect&) override { return false; }
+  void MoveFrame(int, int) override {}
+  void Show(bool) override {
+    visible_ = true;
+    zormi_set_visible(surface_.Id, 1);
+    PaintForm(form_);
+  }
+  void Hide() override {
+    visible_ = false;
+    zormi_set_visible(surface_.Id, 0);
+  }
+  bool Visible() const override { return visible_; }
+  win::HWND Handle() override { return reinterpret_cast<win::HWND>(&form_); }
+
+ private:
+  TForm& form_;
+  TPageSurface surface_;
+  int width_ = 0, height_ = 0;
+  bool visible_ = false;
+};
+
 }  // namespace
 
-TForm::TForm() : impl_(std::make_unique<TImpl>()) {
-  impl_->Surface = zormi_create_form(this);
-  Canvas.Impl().Surface = impl_->Surface;
-}
-
-TForm::~TForm() {
-  Canvas.Impl().Surface = 0;
-  zormi_destroy_form(impl_->Surface);
-}
-
-std::string TForm::Caption() const { return impl_->Caption; }
-
-void TForm::SetCaption(const std::string& caption) {
-  impl_->Caption = caption;
-  // The page has no title bar of its own: the main form's caption is the page's title.
-  zormi_set_title(impl_->Surface, caption.c_str());
-}
-
-int TForm::ClientWidth() const { return impl_->ClientWidth; }
-int TForm::ClientHeight() const { return impl_->ClientHeight; }
-
-void TForm::SetClientWidth(int width) {
-  impl_->ClientWidth = std::max(0, width);
-  zormi_set_size(impl_->Surface, impl_->ClientWidth, impl_->ClientHeight, PageColor(Color));
-  // A new backing store starts blank: a visible form paints it at once.
-  if (impl_->Visible) PaintForm(*this);
-}
-
-void TForm::SetClientHeight(int height) {
-  impl_->ClientHeight = std::max(0, height);
-  zormi_set_size(impl_->Surface, impl_->ClientWidth, impl_->ClientHeight, PageColor(Color));
-  if (impl_->Visible) PaintForm(*this);
-}
-
-TPoint TForm::ClientOrigin() const {
-  return {zormi_origin(impl_->Surface, 0), zormi_origin(impl_->Surface, 1)};
-}
-
-void TForm::ShowWindow(bool) {
-  // The page centres the board itself; there is no frame to place.
-  impl_->Visible = true;
-  zormi_set_visible(impl_->Surface, 1);
-  PaintForm(*this);
-}
-
-void TForm::Hide() {
-  impl_->Visible = false;
-  zormi_set_visible(impl_->Surface, 0);
-}
-
-bool TForm::Visible() const { return impl_->Visible; }
-
-win::HWND TForm::Handle() const { return reinterpret_cast<win::HWND>(const_cast<TForm*>(this)); }
-
-// A page has no frame: no border to size, no buttons to offer. The board keeps its size.
-void TForm::SetBorder(const TBorder&) {}
-
-// The page's icons are the site's (index.html and the manifest), drawn from the same picture.
-void TForm::SetIcon(const std::string&) {}
+std::unique_ptr<TWindowPort> MakePageWindow(TForm& form) { return std::make_unique<TPageWindow>(form); }
 
 }  // namespace vcl
 
@@ -92,24 +86,22 @@ EMSCRIPTEN_KEEPALIVE void zormi_pointer(vcl::TForm* form, int released, int butt
     form->MouseReleased(b, x, y, screenX, screenY);
   else
     form->MousePressed(b, x, y);
-  vcl::EventHandled();
+  vcl::Application->EventHandled();
 }
 
-EMSCRIPTEN_KEEPALIVE int zormi_key(vcl::TForm* form, int virtualKey, int shift, int ctrl, int alt,
-                                   int menuKey) {
-  const bool taken =
-      form->KeyPressed(vcl::KeyShortCut(virtualKey, shift != 0, ctrl != 0, alt != 0), menuKey != 0);
-  vcl::EventHandled();
+EMSCRIPTEN_KEEPALIVE int zormi_key(vcl::TForm* form, int virtualKey, int shift, int ctrl, int alt, int meta) {
+  const bool taken = form->KeyPressed(virtualKey, {shift != 0, ctrl != 0, alt != 0, meta != 0});
+  vcl::Application->EventHandled();
   return taken ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void zormi_paint(vcl::TForm* form) {
   vcl::PaintForm(*form);
-  vcl::EventHandled();
+  vcl::Application->EventHandled();
 }
 
 EMSCRIPTEN_KEEPALIVE void zormi_session_ending() {
   if (vcl::TForm* form = vcl::Application->MainForm()) form->SessionEnding();
-  vcl::EventHandled();
+  vcl::Application->EventHandled();
 }
 }

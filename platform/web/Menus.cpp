@@ -1,11 +1,19 @@
+// The browser layer's popup menu: the page's, sent the items once, at the first opening.
 #include <emscripten.h>
 
+#include <vector>
+
+#include "ImageList.h"
 #include "Resources.h"
 #include "WebImpl.h"
 
 namespace vcl {
 
 namespace {
+
+struct TPageMenu final : TLayerState {
+  std::vector<TMenuItem*> Commands;  // by the page's command number - 1
+};
 
 EM_JS(void, zormi_menu_build, (const char* description),
       { Zormi.buildMenu(JSON.parse(UTF8ToString(description))); });
@@ -47,24 +55,23 @@ std::string DescribeImages(const TImageList* images) {
 
 }  // namespace
 
-TPopupMenu::TPopupMenu() : impl_(std::make_unique<TImpl>()) {}
-TPopupMenu::~TPopupMenu() = default;
-
-void TPopupMenu::Popup(win::HWND, int x, int y) {
-  TImpl& impl = *impl_;
-  if (!impl.Built) {
-    impl.Built = true;
-    const std::string items = Describe(Items, impl.Commands);
-    const int size = Images ? std::max(Images->Width, Images->Height) : 0;
-    const std::string description = "{\"items\":" + items + ",\"images\":" + DescribeImages(Images) +
+TMenuItem* PagePopupMenu(TPopupMenu& menu, int x, int y) {
+  if (!menu.Native()) {
+    auto built = std::make_unique<TPageMenu>();
+    const std::string items = Describe(menu.Items, built->Commands);
+    const int size = menu.Images ? std::max(menu.Images->Width, menu.Images->Height) : 0;
+    const std::string description = "{\"items\":" + items + ",\"images\":" + DescribeImages(menu.Images) +
                                     ",\"iconSize\":" + std::to_string(size) + "}";
     zormi_menu_build(description.c_str());
+    menu.Native() = std::move(built);
   }
-  // The page's menu takes all input while it is open; the chosen command runs once it has closed.
+  // The page's menu takes all input while it is open.
   zormi_menu_show(x, y);
   const int chosen = RunModal();
-  if (chosen >= 1 && static_cast<std::size_t>(chosen) <= impl.Commands.size())
-    impl.Commands[static_cast<std::size_t>(chosen) - 1]->Click();
+  const auto& commands = static_cast<TPageMenu&>(*menu.Native()).Commands;
+  if (chosen >= 1 && static_cast<std::size_t>(chosen) <= commands.size())
+    return commands[static_cast<std::size_t>(chosen) - 1];
+  return nullptr;
 }
 
 }  // namespace vcl

@@ -1,53 +1,53 @@
-// The browser layer's side of the shared components. The page's own script (page/*.js, the global
-// Zormi, linked into zormi.js) owns the DOM: the canvases, the menu, the boxes and dialogs, the storage and
-// the sound; this layer calls it through EM_JS functions and the page calls back through the zormi_* exports
-// (Form.cpp).
+// The browser layer's side of the port. The page's own script (page/*.js, the global Zormi, linked
+// into zormi.js) owns the DOM: the canvases, the menu, the boxes and dialogs, the storage and the
+// sound; this layer calls it through EM_JS functions and the page calls back through the zormi_*
+// exports (Form.cpp).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "Application.h"
 #include "Canvas.h"
 #include "ColorDialog.h"
 #include "FontDialog.h"
 #include "Form.h"
-#include "ImageList.h"
 #include "Menus.h"
+#include "Port.h"
 #include "WinUser.h"
 
 namespace vcl {
 
-struct TCanvas::TImpl {
-  int Surface = 0;  // the page's canvas that shows this client area; 0: none, nothing is drawn
-};
+// The page's canvas that shows a client area, drawn in logical pixels.
+class TPageSurface final : public TSurface {
+ public:
+  int Id = 0;  // the page's canvas; 0: none, nothing is drawn
 
-struct TForm::TImpl {
-  int Surface = 0;
-  int ClientWidth = 0, ClientHeight = 0;
-  bool Visible = false;
-  std::string Caption;
+  void Fill(const TRect& r, TColor color) override;
+  TTextExtent MeasureText(const TFont& font, std::string_view text) override;
+  void DrawText(const TFont& font, std::string_view text, int x, int y, const TRect& clip) override;
 };
-
-struct TPopupMenu::TImpl {
-  bool Built = false;                // the page holds the menu from the first Popup on
-  std::vector<TMenuItem*> Commands;  // by the page's command number - 1
-};
-
-struct TImageList::TImpl {};
 
 // What the page answers while it shows a modal box, dialog or menu: waits for the answer (a number
 // of zero or more) and serves, meanwhile, the paints of the canvases and the end of the session.
 int RunModal();
+// Tests put here what runs inside that wait whenever the page is told Zormi.tick(), as a user's
+// answer would come while a box, dialog or menu is up; an empty function restores none.
+void SetModalTickForTesting(std::function<void()> tick);
 // A number of the answer's result, which the page keeps until the next box, dialog or menu.
 int ModalResult(int index);
 // Paints the form's client area: OnPaint draws, then an error it raised is shown.
 void PaintForm(TForm& form);
-// Called by every entry from the page once its event has been handled: ends the run when the
-// application was told to terminate.
-void EventHandled();
+
+// The port's parts, each in the file of its concern.
+std::unique_ptr<TWindowPort> MakePageWindow(TForm& form);
+int PageMessageBox(const std::string& text, const std::string& caption, unsigned type);
+void PageBeep();
+TMenuItem* PagePopupMenu(TPopupMenu& menu, int x, int y);
+bool ExecutePageFontDialog(TFont& font, int minSize, int maxSize);
+bool ExecutePageColorDialog(TColor& color, TColorDialog::TCustomColors& custom);
 
 // The text the page returned from malloc, taken over (freed here).
 std::string TakePageString(char* text);

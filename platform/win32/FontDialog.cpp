@@ -1,3 +1,4 @@
+// The Win32 layer's font dialog: the common dialog with effects, taking only what the user changed.
 #include <cmath>
 
 #include "Win32Impl.h"
@@ -6,8 +7,6 @@
 #include <dlgs.h>
 
 namespace vcl {
-
-struct TFontDialog::TImpl {};
 
 namespace {
 
@@ -67,16 +66,13 @@ UINT_PTR CALLBACK Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 
 }  // namespace
 
-TFontDialog::TFontDialog() = default;
-TFontDialog::~TFontDialog() = default;
-
-bool TFontDialog::Execute(win::HWND owner) {
+bool ExecuteWin32FontDialog(win::HWND owner, TFont& font, int minSize, int maxSize) {
   // The dialog shows sizes in points at the screen's resolution; ours are at 96 pixels per inch.
   const HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  LOGFONTW lf = ToLogFont(Font);
-  lf.lfHeight = -MulDiv(Font.Size(), dpi, 72);
+  LOGFONTW lf = ToLogFont(font);
+  lf.lfHeight = -MulDiv(font.Size(), dpi, 72);
   const std::wstring askedFace = lf.lfFaceName;
 
   TState state;
@@ -85,26 +81,26 @@ bool TFontDialog::Execute(win::HWND owner) {
   cf.hwndOwner = ToHwnd(owner);
   cf.lpLogFont = &lf;
   cf.Flags = CF_EFFECTS | CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_ENABLEHOOK;
-  cf.rgbColors = ToColorRef(Font.Color);
+  cf.rgbColors = ToColorRef(font.Color);
   cf.lpfnHook = Hook;
   cf.lCustData = reinterpret_cast<LPARAM>(&state);
-  if (MinFontSize > 0 || MaxFontSize > 0) {
+  if (minSize > 0 || maxSize > 0) {
     cf.Flags |= CF_LIMITSIZE;
-    cf.nSizeMin = MinFontSize > 0 ? MinFontSize : 1;
-    cf.nSizeMax = MaxFontSize > 0 ? MaxFontSize : 0x7FFF;
+    cf.nSizeMin = minSize > 0 ? minSize : 1;
+    cf.nSizeMax = maxSize > 0 ? maxSize : 0x7FFF;
   }
   const auto chooseFont = CommonDialogFunction<decltype(&ChooseFontW)>("ChooseFontW");
   if (!chooseFont(&cf)) return false;
 
-  TFont chosen = Font;
+  TFont chosen = font;
   const bool faceUntouched = state.Face != askedFace && state.Face == lf.lfFaceName;
   if (!faceUntouched) chosen.SetName(Narrow(lf.lfFaceName));
   const int points = cf.iPointSize > 0 ? (cf.iPointSize + 5) / 10
                                        : static_cast<int>(std::lround(std::abs(lf.lfHeight) * 72.0 / dpi));
-  if (!(state.Size != Font.Size() && points == state.Size)) chosen.SetSize(points);
+  if (!(state.Size != font.Size() && points == state.Size)) chosen.SetSize(points);
   TFontStyles style;
   const auto take = [&](TFontStyle which, bool touched, bool on) {
-    if (touched ? on : Font.Style.Contains(which)) style.Include(which);
+    if (touched ? on : font.Style.Contains(which)) style.Include(which);
   };
   take(fsBold, state.Style, lf.lfWeight >= FW_SEMIBOLD);
   take(fsItalic, state.Style, lf.lfItalic != 0);
@@ -112,11 +108,11 @@ bool TFontDialog::Execute(win::HWND owner) {
   take(fsStrikeOut, state.StrikeOut, lf.lfStrikeOut != 0);
   chosen.Style = style;
   // Another face comes with the scripts it has, and the dialog picks one of them.
-  if (state.Script || (!faceUntouched && chosen.Name() != Font.Name())) chosen.Charset = lf.lfCharSet;
+  if (state.Script || (!faceUntouched && chosen.Name() != font.Name())) chosen.Charset = lf.lfCharSet;
   // A colour picked that is the old one's value keeps the old one: a system colour stays one.
-  if (state.Colour && cf.rgbColors != ToColorRef(Font.Color))
+  if (state.Colour && cf.rgbColors != ToColorRef(font.Color))
     chosen.Color = RGBColor(GetRValue(cf.rgbColors), GetGValue(cf.rgbColors), GetBValue(cf.rgbColors));
-  Font = chosen;
+  font = chosen;
   return true;
 }
 

@@ -1,3 +1,9 @@
+// The Win32 layer's window: one window of our class per form, whose messages become one call each on
+// the form (press, release, key with its modifiers, close, the session's end, paint), and whose client
+// area is drawn through GDI (GdiSurface.cpp). The layer implements the window, the fill and text, the
+// menu (Menus.cpp), the boxes (MessageBox.cpp), the common dialogs and the message loop
+// (Application.cpp); what a key means, the centring, the lines, rectangles and text placement, the
+// close rules and the run are api's.
 #include <algorithm>
 
 #include "Win32Impl.h"
@@ -10,7 +16,17 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"ZormiForm";
 
-TForm* FormOf(HWND window) { return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+class TWin32Window;
+
+// The window's own side, kept in its user data.
+struct TWindowData {
+  TForm& Form;
+  TWin32Window& Port;
+};
+
+TWindowData* DataOf(HWND window) {
+  return reinterpret_cast<TWindowData*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
 
 std::optional<TMouseButton> Button(UINT message) {
   switch (message) {
@@ -31,12 +47,6 @@ std::optional<TMouseButton> Button(UINT message) {
   }
 }
 
-bool IsMenuKey(WPARAM key) {
-  const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0,
-             alt = GetKeyState(VK_MENU) < 0;
-  return (key == VK_APPS && !shift && !ctrl && !alt) || (key == VK_F10 && shift && !ctrl && !alt);
-}
-
 // Icons of the program as its resources hold them: the first icon group, at the sizes asked.
 BOOL CALLBACK FirstIconGroup(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) noexcept {
   *reinterpret_cast<LPWSTR*>(found) = name;
@@ -52,8 +62,80 @@ HICON ProgramIcon(int size) {
   return static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
-class TFormWindow {
+class TWin32Window final : public TWindowPort {
  public:
+  explicit TWin32Window(TForm& form) : data_{form, *this} {}
+  ~TWin32Window() override {
+    if (window_) {
+      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+      DestroyWindow(window_);
+    }
+    surface_.Window = nullptr;
+  }
+  TWin32Window(const TWin32Window&) = delete;
+  TWin32Window& operator=(const TWin32Window&) = delete;
+
+  TSurface& Surface() override { return surface_; }
+  void SetCaption(const std::string& caption) override {
+    caption_ = caption;
+    if (window_) SetWindowTextW(window_, Widen(caption).c_str());
+  }
+  void SetBorder(const TWindowBorder& border) override {
+    border_ = border;
+    if (window_ == nullptr) return;
+    SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(Style()));
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ApplyClientSize();
+  }
+  // The window class carries the program's icons from its resources (the same picture, drawn at build
+  // time for each size), so every form has them already; a program without them keeps the default
+  // icon, which is no error.
+  void SetIcon(const std::string&) override {}
+  void SetClientSize(int width, int height) override {
+    clientWidth_ = width;
+    clientHeight_ = height;
+    ApplyClientSize();
+  }
+  int ClientWidth() const override { return clientWidth_; }
+  int ClientHeight() const override { return clientHeight_; }
+  TPoint ClientOrigin() override {
+    POINT origin{0, 0};
+    if (const HWND window = EnsureWindow()) ClientToScreen(window, &origin);
+    return {origin.x, origin.y};
+  }
+  bool Placement(TRect& frame, TRect& screen) override {
+    const HWND window = EnsureWindow();
+    if (window == nullptr) return false;
+    RECT r;
+    GetWindowRect(window, &r);
+    frame = {r.left, r.top, r.right, r.bottom};
+    screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return true;
+  }
+  void MoveFrame(int x, int y) override {
+    if (window_) SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  void Show(bool first) override {
+    const HWND window = EnsureWindow();
+    if (window == nullptr) return;
+    // The main form's first show follows how the program was started (a shortcut set to minimised).
+    int command = SW_SHOW;
+    if (first && Application->MainForm() == &data_.Form) {
+      STARTUPINFOW startup{};
+      startup.cb = sizeof(startup);
+      GetStartupInfoW(&startup);
+      command = FirstShowCommand(startup, border_.FixedSize);
+    }
+    ::ShowWindow(window, command);
+    UpdateWindow(window);
+  }
+  void Hide() override {
+    if (window_) ::ShowWindow(window_, SW_HIDE);
+  }
+  bool Visible() const override { return window_ && IsWindowVisible(window_); }
+  win::HWND Handle() override { return ToHandle(EnsureWindow()); }
+
   // Windows calls this, and nothing may leave it by an exception: the form's entry points catch what
   // the handlers raise, and what is left (no memory for a string) ends in DefWindowProc.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
@@ -63,15 +145,54 @@ class TFormWindow {
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
       }
       if (MenuIconMessage(message, lParam)) return TRUE;  // the popup menu's icons, drawn by its owner
-      if (TForm* form = FormOf(window)) return Handle(*form, window, message, wParam, lParam);
+      if (TWindowData* data = DataOf(window)) return data->Port.Handle(window, message, wParam, lParam);
     } catch (...) {
     }
     return DefWindowProcW(window, message, wParam, lParam);
   }
 
  private:
-  static LRESULT Handle(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    TForm::TImpl& impl = form.Impl();
+  // The window, made now if it is not there yet.
+  HWND EnsureWindow() {
+    if (window_ != nullptr || destroyed_) return window_;
+    // Made once, with the style that the description gave: Windows builds the system menu only for a
+    // window created with WS_SYSMENU.
+    window_ = CreateWindowExW(0, FormClassName(), L"", Style(), CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), &data_);
+    surface_.Window = window_;
+    if (window_ == nullptr) return nullptr;
+    SetWindowTextW(window_, Widen(caption_).c_str());
+    if (clientWidth_ == 0 && clientHeight_ == 0) {
+      RECT r;
+      GetClientRect(window_, &r);
+      clientWidth_ = r.right;
+      clientHeight_ = r.bottom;
+    } else {
+      ApplyClientSize();
+    }
+    return window_;
+  }
+
+  DWORD Style() const {
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+    if (border_.SystemMenu) style |= WS_SYSMENU;
+    if (border_.Minimize) style |= WS_MINIMIZEBOX;
+    if (border_.Maximize) style |= WS_MAXIMIZEBOX;
+    if (!border_.FixedSize) style |= WS_THICKFRAME;
+    return style;
+  }
+
+  // Sizes the window so that its client area is clientWidth_ x clientHeight_.
+  void ApplyClientSize() const {
+    if (window_ == nullptr) return;
+    RECT r{0, 0, clientWidth_, clientHeight_};
+    AdjustWindowRectEx(&r, Style(), FALSE, 0);
+    SetWindowPos(window_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm& form = data_.Form;
     switch (message) {
       case WM_ERASEBKGND: {
         // The paint event draws the whole client area: filling it first would only flicker.
@@ -83,12 +204,12 @@ class TFormWindow {
         return 1;
       }
       case WM_PAINT:
-        Paint(form, window);
+        Paint(window);
         return 0;
       case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) {
-          impl.ClientWidth = LOWORD(lParam);
-          impl.ClientHeight = HIWORD(lParam);
+          clientWidth_ = LOWORD(lParam);
+          clientHeight_ = HIWORD(lParam);
         }
         break;
       case WM_LBUTTONDOWN:
@@ -114,26 +235,25 @@ class TFormWindow {
         return 0;
       }
       case WM_CONTEXTMENU:
-        // The keyboard's request (lParam -1); the mouse's over the client area was the release's. Over
-        // the frame DefWindowProc opens the system menu.
+        // The keyboard's request (lParam -1), as the menu key; the mouse's over the client area was the
+        // release's. Over the frame DefWindowProc opens the system menu.
         if (lParam == -1) {
-          form.KeyPressed(0, true);
+          form.KeyPressed(VK_APPS, {});
           return 0;
         }
         if (OverClientArea(window, lParam)) return 0;
         break;
       case WM_KEYDOWN:
-      case WM_SYSKEYDOWN: {
-        const bool menuKey = IsMenuKey(wParam);
-        if (!form.KeyPressed(KeyToShortCut(wParam), menuKey)) break;
-        // The menu key's release must not ask for the menu a second time or enter the menu bar mode.
-        if (menuKey) impl.MenuKeyDown = true;
+      case WM_SYSKEYDOWN:
+        if (!form.KeyPressed(static_cast<int>(wParam), KeysDown())) break;
+        // The release of a key that opened the menu must not ask for it a second time or enter the menu
+        // bar mode.
+        if (wParam == VK_APPS || wParam == VK_F10) menuKeyDown_ = true;
         return 0;
-      }
       case WM_KEYUP:
       case WM_SYSKEYUP:
-        if (impl.MenuKeyDown && (wParam == VK_APPS || wParam == VK_F10)) {
-          impl.MenuKeyDown = false;
+        if (menuKeyDown_ && (wParam == VK_APPS || wParam == VK_F10)) {
+          menuKeyDown_ = false;
           return 0;
         }
         break;
@@ -147,9 +267,9 @@ class TFormWindow {
         if (wParam) form.SessionEnding();
         return 0;
       case WM_DESTROY:
-        impl.Window = nullptr;
-        impl.Destroyed = true;
-        form.Canvas.Impl().Window = nullptr;
+        window_ = nullptr;
+        destroyed_ = true;
+        surface_.Window = nullptr;
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         return 0;
       default:
@@ -158,20 +278,19 @@ class TFormWindow {
     return DefWindowProcW(window, message, wParam, lParam);
   }
 
-  static void Paint(TForm& form, HWND window) {
+  void Paint(HWND window) {
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(window, &ps);
-    TCanvas::TImpl& canvas = form.Canvas.Impl();
-    const HDC heldDc = canvas.Dc;
-    const bool ownedDc = canvas.OwnsDc;
-    canvas.Dc = dc;
-    canvas.OwnsDc = false;
-    const bool failed = form.Painted();
-    canvas.Dc = heldDc;
-    canvas.OwnsDc = ownedDc;
+    const HDC heldDc = surface_.Dc;
+    const bool ownedDc = surface_.OwnsDc;
+    surface_.Dc = dc;
+    surface_.OwnsDc = false;
+    const bool failed = data_.Form.RunOnPaint();
+    surface_.Dc = heldDc;
+    surface_.OwnsDc = ownedDc;
     EndPaint(window, &ps);
     // The error box only after EndPaint: a modal loop inside the paint would paint again and again.
-    if (failed) form.PaintEnded();
+    if (failed) data_.Form.PaintEnded();
   }
 
   static bool OverClientArea(HWND window, LPARAM screenPoint) {
@@ -181,14 +300,20 @@ class TFormWindow {
     GetClientRect(window, &r);
     return PtInRect(&r, client) != FALSE;
   }
+
+  TWindowData data_;
+  TGdiSurface surface_;
+  HWND window_ = nullptr;   // made when first needed (shown, or asked for as an owner)
+  bool destroyed_ = false;  // it was, and is gone: not made again
+  std::string caption_;
+  TWindowBorder border_;
+  int clientWidth_ = 0, clientHeight_ = 0;  // 0 x 0: the default size the window is made with
+  bool menuKeyDown_ = false;                // the key that opened the menu: its release is ours too
 };
 
-HWND CreateFormWindow(TForm& form, DWORD style) {
-  return CreateWindowExW(0, FormClassName(), L"", style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                         CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), &form);
-}
-
 }  // namespace
+
+std::unique_ptr<TWindowPort> MakeWin32Window(TForm& form) { return std::make_unique<TWin32Window>(form); }
 
 int FirstShowCommand(const STARTUPINFOW& startup, bool fixedSize) {
   // Nothing would paint a maximised fixed-size window beyond its client size.
@@ -203,7 +328,7 @@ const wchar_t* FormClassName() {
     wc.cbSize = sizeof(wc);
     // A double click's second press comes as a press of its own.
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = TFormWindow::Proc;
+    wc.lpfnWndProc = TWin32Window::Proc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
@@ -215,129 +340,9 @@ const wchar_t* FormClassName() {
   return kClassName;
 }
 
-TShortCut KeyToShortCut(WPARAM virtualKey) {
-  // The Windows key makes no shortcut.
-  if (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) return 0;
-  return KeyShortCut(static_cast<int>(virtualKey), GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
-                     GetKeyState(VK_MENU) < 0);
+TKeyModifiers KeysDown() {
+  return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
+          GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0};
 }
-
-DWORD TForm::TImpl::Style() const {
-  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-  if (Border.SystemMenu) style |= WS_SYSMENU;
-  if (Border.Minimize) style |= WS_MINIMIZEBOX;
-  if (Border.Maximize) style |= WS_MAXIMIZEBOX;
-  if (!Border.FixedSize) style |= WS_THICKFRAME;
-  return style;
-}
-
-void TForm::TImpl::ApplyClientSize() const {
-  if (Window == nullptr) return;
-  RECT r{0, 0, ClientWidth, ClientHeight};
-  AdjustWindowRectEx(&r, Style(), FALSE, 0);
-  SetWindowPos(Window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-HWND TForm::TImpl::Need(TForm& form) {
-  if (Window != nullptr || Destroyed) return Window;
-  // Made once, with the style that the description gave: Windows builds the system menu only for a
-  // window created with WS_SYSMENU.
-  Window = CreateFormWindow(form, Style());
-  form.Canvas.Impl().Window = Window;
-  if (Window == nullptr) return nullptr;
-  SetWindowTextW(Window, Widen(Caption).c_str());
-  if (ClientWidth == 0 && ClientHeight == 0) {
-    RECT r;
-    GetClientRect(Window, &r);
-    ClientWidth = r.right;
-    ClientHeight = r.bottom;
-  } else {
-    ApplyClientSize();
-  }
-  return Window;
-}
-
-TForm::TForm() : impl_(std::make_unique<TImpl>()) {}
-
-TForm::~TForm() {
-  if (impl_->Window) {
-    SetWindowLongPtrW(impl_->Window, GWLP_USERDATA, 0);
-    DestroyWindow(impl_->Window);
-  }
-  Canvas.Impl().Window = nullptr;
-}
-
-std::string TForm::Caption() const { return impl_->Caption; }
-
-void TForm::SetCaption(const std::string& caption) {
-  impl_->Caption = caption;
-  if (impl_->Window) SetWindowTextW(impl_->Window, Widen(caption).c_str());
-}
-
-int TForm::ClientWidth() const { return impl_->ClientWidth; }
-int TForm::ClientHeight() const { return impl_->ClientHeight; }
-
-void TForm::SetClientWidth(int width) {
-  impl_->ClientWidth = std::max(0, width);
-  impl_->ApplyClientSize();
-}
-
-void TForm::SetClientHeight(int height) {
-  impl_->ClientHeight = std::max(0, height);
-  impl_->ApplyClientSize();
-}
-
-TPoint TForm::ClientOrigin() const {
-  POINT origin{0, 0};
-  if (const HWND window = impl_->Need(const_cast<TForm&>(*this))) ClientToScreen(window, &origin);
-  return {origin.x, origin.y};
-}
-
-void TForm::ShowWindow(bool first) {
-  const HWND window = impl_->Need(*this);
-  if (window == nullptr) return;
-  if (first && impl_->Border.CentreOnShow) {
-    // The outer frame in the middle of the primary screen, never above or left of its corner.
-    RECT r;
-    GetWindowRect(window, &r);
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    const int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-    const int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  // The main form's first show follows how the program was started (a shortcut set to minimised).
-  int command = SW_SHOW;
-  if (first && Application->MainForm() == this) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    GetStartupInfoW(&startup);
-    command = FirstShowCommand(startup, impl_->Border.FixedSize);
-  }
-  ::ShowWindow(window, command);
-  UpdateWindow(window);
-}
-
-void TForm::Hide() {
-  if (impl_->Window) ::ShowWindow(impl_->Window, SW_HIDE);
-}
-
-bool TForm::Visible() const { return impl_->Window && IsWindowVisible(impl_->Window); }
-
-win::HWND TForm::Handle() const { return ToHandle(impl_->Need(const_cast<TForm&>(*this))); }
-
-void TForm::SetBorder(const TBorder& border) {
-  impl_->Border = border;
-  if (impl_->Window == nullptr) return;
-  SetWindowLongPtrW(impl_->Window, GWL_STYLE, static_cast<LONG_PTR>(impl_->Style()));
-  SetWindowPos(impl_->Window, nullptr, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  impl_->ApplyClientSize();
-}
-
-// The window class carries the program's icons from its resources (the same picture, drawn at build
-// time for each size), so every form has them already; a program without them keeps the default
-// icon, which is no error.
-void TForm::SetIcon(const std::string&) {}
 
 }  // namespace vcl

@@ -1,3 +1,4 @@
+// The Win32 layer's icons: the image list's drawings as bitmaps, from pixels rendered at build time.
 #include <cstring>
 
 #include "Resources.h"
@@ -41,23 +42,16 @@ std::string ImageResourceName(const std::string& path, int width, int height) {
   return path + "@" + std::to_string(width) + "x" + std::to_string(height) + ".rgba";
 }
 
-TImageList::TImpl::~TImpl() { Clear(); }
-
-void TImageList::TImpl::Clear() {
-  for (const auto& [key, bitmap] : Drawn)
+TDrawnBitmaps::~TDrawnBitmaps() {
+  for (const auto& [key, bitmap] : Bitmaps)
     if (bitmap) DeleteObject(bitmap);
-  Drawn.clear();
 }
-
-TImageList::TImageList() : impl_(std::make_unique<TImpl>()) {}
-TImageList::~TImageList() = default;
-
-void TImageList::Changed() { impl_->Clear(); }
 
 HBITMAP ImageBitmap(TImageList& list, int index, int width, int height) {
   if (index < 0 || index >= list.Count()) return nullptr;
   if (width <= 0 || height <= 0) width = list.Width, height = list.Height;
-  auto& drawn = list.Impl().Drawn;
+  if (!list.Drawn()) list.Drawn() = std::make_unique<TDrawnBitmaps>();
+  auto& drawn = static_cast<TDrawnBitmaps&>(*list.Drawn()).Bitmaps;
   const auto key = std::tuple{index, width, height};
   auto found = drawn.find(key);
   if (found == drawn.end())

@@ -1,3 +1,5 @@
+// The Win32 layer's popup menu: a tracked popup menu built from the items on the first opening, its
+// icons drawn by its owner window.
 #include <algorithm>
 
 #include "Win32Impl.h"
@@ -6,14 +8,34 @@ namespace vcl {
 
 namespace {
 
+// An item's icon, drawn by the menu's owner window (HBMMENU_CALLBACK) onto the item as the menu
+// shows it, normal or highlighted, so that its transparent pixels show that background.
+struct TMenuIcon {
+  TImageList* List;
+  int Index;
+};
+
+struct TNativeMenu;
+
 // Every built menu, so that a message about an item's icon is taken only when it is one of ours.
-std::vector<TPopupMenu::TImpl*>& BuiltMenus() {
-  static std::vector<TPopupMenu::TImpl*> menus;
+std::vector<TNativeMenu*>& BuiltMenus() {
+  static std::vector<TNativeMenu*> menus;
   return menus;
 }
 
+struct TNativeMenu final : TLayerState {
+  HMENU Menu = nullptr;
+  std::vector<TMenuItem*> Commands;               // by command id - 1
+  std::vector<std::unique_ptr<TMenuIcon>> Icons;  // each item's data
+  ~TNativeMenu() override {
+    // Also destroys the submenus; the bitmaps belong to the image list.
+    if (Menu) DestroyMenu(Menu);
+    std::erase(BuiltMenus(), this);
+  }
+};
+
 const TMenuIcon* FindIcon(ULONG_PTR data) {
-  for (const TPopupMenu::TImpl* menu : BuiltMenus())
+  for (const TNativeMenu* menu : BuiltMenus())
     for (const auto& icon : menu->Icons)
       if (reinterpret_cast<ULONG_PTR>(icon.get()) == data) return icon.get();
   return nullptr;
@@ -51,7 +73,7 @@ void DrawIcon(const DRAWITEMSTRUCT& item, const TMenuIcon& icon) {
 // "&" marks the access key for Windows as for us.
 std::wstring ItemText(const TMenuItem& item) { return Widen(MenuItemText(item)); }
 
-void FillMenu(TPopupMenu::TImpl& impl, HMENU menu, const TMenuItem& parent, TImageList* images) {
+void FillMenu(TNativeMenu& impl, HMENU menu, const TMenuItem& parent, TImageList* images) {
   UINT position = 0;
   for (const auto& item : parent.Items) {
     MENUITEMINFOW info{};
@@ -86,26 +108,15 @@ void FillMenu(TPopupMenu::TImpl& impl, HMENU menu, const TMenuItem& parent, TIma
 
 }  // namespace
 
-TPopupMenu::TImpl::~TImpl() {
-  // Also destroys the submenus; the bitmaps belong to the image list.
-  if (Menu) DestroyMenu(Menu);
-  auto& menus = BuiltMenus();
-  menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
-}
-
-TPopupMenu::TPopupMenu() : impl_(std::make_unique<TImpl>()) {}
-TPopupMenu::~TPopupMenu() = default;
-
 HMENU NativeMenu(TPopupMenu& menu) {
-  TPopupMenu::TImpl& impl = menu.Impl();
-  if (impl.Menu == nullptr) {
-    impl.Menu = CreatePopupMenu();
-    impl.Commands.clear();
-    impl.Icons.clear();
-    FillMenu(impl, impl.Menu, menu.Items, menu.Images);
-    BuiltMenus().push_back(&impl);
+  if (!menu.Native()) {
+    auto native = std::make_unique<TNativeMenu>();
+    native->Menu = CreatePopupMenu();
+    FillMenu(*native, native->Menu, menu.Items, menu.Images);
+    BuiltMenus().push_back(native.get());
+    menu.Native() = std::move(native);
   }
-  return impl.Menu;
+  return static_cast<TNativeMenu&>(*menu.Native()).Menu;
 }
 
 bool MenuIconMessage(UINT message, LPARAM lParam) {
@@ -129,12 +140,13 @@ bool MenuIconMessage(UINT message, LPARAM lParam) {
 }
 
 TMenuItem* MenuCommand(TPopupMenu& menu, UINT id) {
-  const auto& commands = menu.Impl().Commands;
+  if (!menu.Native()) return nullptr;
+  const auto& commands = static_cast<TNativeMenu&>(*menu.Native()).Commands;
   return id >= 1 && id <= commands.size() ? commands[id - 1] : nullptr;
 }
 
-void TPopupMenu::Popup(win::HWND ownerWindow, int x, int y) {
-  const HMENU menu = NativeMenu(*this);
+TMenuItem* Win32PopupMenu(TPopupMenu& popup, win::HWND ownerWindow, int x, int y) {
+  const HMENU menu = NativeMenu(popup);
   const HWND owner = ToHwnd(ownerWindow);
   // The menu needs an owner window of this thread to take its keys; it closes when that window
   // loses the foreground.
@@ -143,7 +155,7 @@ void TPopupMenu::Popup(win::HWND ownerWindow, int x, int y) {
       TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x,
                        y, owner, nullptr));
   if (owner) PostMessageW(owner, WM_NULL, 0, 0);
-  if (TMenuItem* item = MenuCommand(*this, id)) item->Click();
+  return MenuCommand(popup, id);
 }
 
 }  // namespace vcl

@@ -1,4 +1,4 @@
-// The Win32 layer's side of the shared components, for the layer itself and for tests that look at
+// The Win32 layer's side of the port, for the layer itself and for tests that look at
 // what Windows shows. Our headers come first: <windows.h> defines macros (DT_CENTER, VK_F1, DrawText)
 // that would rename the names they declare.
 #pragma once
@@ -19,6 +19,7 @@
 #include "Form.h"
 #include "ImageList.h"
 #include "Menus.h"
+#include "Port.h"
 #include "WinUser.h"
 
 #ifndef NOMINMAX
@@ -42,54 +43,37 @@ COLORREF ToColorRef(TColor color);
 // The font as drawn: DrawnPixelSize, the four styles and the charset.
 LOGFONTW ToLogFont(const TFont& font);
 
-struct TCanvas::TImpl {
+// A client area's pixels through GDI, each call reaching the screen as it is made.
+class TGdiSurface final : public TSurface {
+ public:
   HWND Window = nullptr;  // whose client area this is; nothing is drawn without one
   HDC Dc = nullptr;       // the paint event's or the current batch's context
   bool OwnsDc = false;    // Dc came from GetDC and goes back when the batch ends
-  int Batch = 0;
-  std::optional<TFont> FontFor;  // what Font was made from
-  HFONT Font = nullptr;
 
-  ~TImpl();
-  HFONT FontHandle(const vcl::TFont& font);
-};
+  TGdiSurface() = default;
+  ~TGdiSurface() override;
+  TGdiSurface(const TGdiSurface&) = delete;
+  TGdiSurface& operator=(const TGdiSurface&) = delete;
 
-struct TForm::TImpl {
-  HWND Window = nullptr;   // made when first needed (shown, or asked for as an owner)
-  bool Destroyed = false;  // it was, and is gone: not made again
-  std::string Caption;
-  TForm::TBorder Border;
-  int ClientWidth = 0, ClientHeight = 0;  // 0 x 0: the default size the window is made with
-  bool MenuKeyDown = false;               // the key that opened the menu: its release is ours too
+  void Fill(const TRect& r, TColor color) override;
+  TTextExtent MeasureText(const TFont& font, std::string_view text) override;
+  void DrawText(const TFont& font, std::string_view text, int x, int y, const TRect& clip) override;
+  void BeginBatch() override;
+  void EndBatch() override;
 
-  // The window, made now if it is not there yet.
-  HWND Need(TForm& form);
-  DWORD Style() const;
-  // Sizes the window so that its client area is ClientWidth x ClientHeight.
-  void ApplyClientSize() const;
-};
+ private:
+  HFONT FontHandle(const TFont& font);
 
-// An item's icon, drawn by the menu's owner window (HBMMENU_CALLBACK) onto the item as the menu
-// shows it, normal or highlighted, so that its transparent pixels show that background.
-struct TMenuIcon {
-  TImageList* List;
-  int Index;
-};
-
-struct TPopupMenu::TImpl {
-  HMENU Menu = nullptr;                           // built on first use
-  std::vector<TMenuItem*> Commands;               // by command id - 1
-  std::vector<std::unique_ptr<TMenuIcon>> Icons;  // each item's data
-  ~TImpl();
+  std::optional<TFont> fontFor_;  // what font_ was made from
+  HFONT font_ = nullptr;
 };
 
 // Each image is found among the resources as its path followed by "@WxH.rgba": W x H straight
 // (not premultiplied) RGBA pixels, top row first, rendered from the SVG at build time at the
 // list's size and at the larger sizes of a screen above 96 dpi.
-struct TImageList::TImpl {
-  std::map<std::tuple<int, int, int>, HBITMAP> Drawn;  // by index, width, height; null if missing
-  ~TImpl();
-  void Clear();
+struct TDrawnBitmaps final : TLayerState {
+  std::map<std::tuple<int, int, int>, HBITMAP> Bitmaps;  // by index, width, height; null if missing
+  ~TDrawnBitmaps() override;
 };
 
 // The image at index as a 32-bit top-down DIB with premultiplied alpha, owned by the list, at
@@ -106,6 +90,14 @@ std::string ImageResourceName(const std::string& path, int width, int height);
 HMENU NativeMenu(TPopupMenu& menu);
 // The item behind a command id of that menu, or nullptr.
 TMenuItem* MenuCommand(TPopupMenu& menu, UINT id);
+
+// The port's parts, each in the file of its concern.
+std::unique_ptr<TWindowPort> MakeWin32Window(TForm& form);
+int Win32MessageBox(win::HWND owner, const std::string& text, const std::string& caption, unsigned type);
+TMenuItem* Win32PopupMenu(TPopupMenu& menu, win::HWND owner, int x, int y);
+bool ExecuteWin32FontDialog(win::HWND owner, TFont& font, int minSize, int maxSize);
+bool ExecuteWin32ColorDialog(std::unique_ptr<TLayerState>& state, win::HWND owner, TColor& color,
+                             TColorDialog::TCustomColors& custom);
 
 // A function of comdlg32.dll, which is loaded on the first dialog and not at start-up. Throws
 // std::runtime_error (shown as the error box) when the library or the function cannot be had.
@@ -126,7 +118,7 @@ const wchar_t* FormClassName();
 inline HWND ToHwnd(win::HWND window) { return reinterpret_cast<HWND>(window); }
 inline win::HWND ToHandle(HWND window) { return reinterpret_cast<win::HWND>(window); }
 
-// The shortcut a key press makes: the virtual key with the Shift, Ctrl and Alt that are down.
-TShortCut KeyToShortCut(WPARAM virtualKey);
+// The modifier keys that are down.
+TKeyModifiers KeysDown();
 
 }  // namespace vcl

@@ -7,8 +7,7 @@ face=$(sys_colour ButtonFace) frame=$(sys_colour WindowFrame)
 
 stop_app() {
   kill "$APP_PID"
-  wait "$APP_PID" 2>/dev/null || true
-  APP_PID=
+  wait_exit
 }
 
 start_app

@@ -4,11 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 start_x
 
-# The open dialog's window: the program's visible window other than the board.
-dialog_window() {
-  DIALOG=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -vx "$WIN" | head -1) || true
-  [ -n "$DIALOG" ]
-}
 # "x y width height" of a window's client area on the screen.
 client_rect() {
   xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p; s/^ *Absolute upper-left Y: *//p;
@@ -16,12 +11,22 @@ client_rect() {
 }
 # Opens the settings submenu's item $1 with the board active; sets DIALOG once it is framed.
 open_framed_dialog() {
-  xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
+  activate "$WIN"
   settings_item "$1"
-  DIALOG=
-  wait_for "the dialog" dialog_window
-  # The window manager has framed it once its frame extents are set.
+  wait_for "dialog $1" dialog_window
+  # The window manager has framed it once its frame extents are set; it is in its place once its
+  # place and the program's processor time are as they were at the look before.
   wait_for "the dialog's frame" sh -c "xprop -id $DIALOG _NET_FRAME_EXTENTS | grep -q ' = '"
+  PLACE_LAST=
+  wait_for "dialog $1 to stay in one place" dialog_settled
+}
+dialog_settled() {
+  local now
+  now="$(client_rect "$DIALOG") $(program_cpu)"
+  SEEN="the dialog at $(client_rect "$DIALOG"), where it was at ${PLACE_LAST% *}"
+  [ "$now" = "$PLACE_LAST" ] && return 0
+  PLACE_LAST=$now
+  return 1
 }
 
 # 1. At the normal scale: the same place at each opening, the client areas' centres together.

@@ -47,7 +47,7 @@ original=$(md5sum <"$WORK/Zormi.ini")
 wmctrl -i -c "$WIN"
 wait_windows 2 # the board and the error box; wait_for fails if the program ended instead
 expect_eq "$(md5sum <"$APP_DIR/Zormi.ini")" "$original" "the settings file after the failed save"
-compgen -G "$APP_DIR/.Zormi.ini.*" >/dev/null && fail "a temporary file was left behind"
+compgen -G "$APP_DIR/.Zormi.ini.*" >/dev/null && fail "a temporary file was left behind: $(compgen -G "$APP_DIR/.Zormi.ini.*")"
 
 xdotool key Return # OK on the error box
 wait_windows 1 # and the board stays

@@ -12,7 +12,8 @@ translations_loaded() { grep -q 'qtbase_ru\.qm' "/proc/$APP_PID/maps"; }
 svg_loaded && fail "the SVG library is loaded before the menu first opens"
 translations_loaded && fail "Qt's translations are loaded before the first dialog"
 # The window has its icon all the same.
-xprop -id "$WIN" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 16, 16,' || fail "the window has no 16-pixel icon"
+xprop -id "$WIN" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 16, 16,' ||
+  fail "expected the window's icon to start with 16 x 16 pixels, but it is «$(xprop -id "$WIN" -notype 32c _NET_WM_ICON | cut -c1-60)»"
 
 client_origin
 # The first item's icon, left of «Новая игра» in the menu opened at the pointer.
@@ -24,7 +25,13 @@ px=$((X + 60)) py=$((Y + 60))
 xdotool mousemove "$px" "$py" click 3
 wait_for "the SVG library to load for the menu's icons" svg_loaded
 # The menu's background alone is one colour; its icon makes more.
-wait_for "the first item's icon" test "$(menu_left)" -ge 3
+menu_icon_drawn() {
+  local colours
+  colours=$(menu_left)
+  SEEN="$colours colours left of the first item"
+  [ "$colours" -ge 3 ]
+}
+wait_for "the first item's icon" menu_icon_drawn
 xdotool key Escape
 xdotool keyup Escape
 

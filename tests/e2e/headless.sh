@@ -5,11 +5,20 @@
 # stops the rest; a second Ctrl+C, or a close that hangs on an error box, stops everything.
 source "$(dirname "$0")/lib.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
-RUNNER=
-# A failed check must not leave a runner behind: a second SIGTERM makes it stop what it started at once.
+RUNNER= OUT=/dev/null
+# A failed check must not leave a runner behind: a second SIGTERM makes it stop what it started at
+# once. The second goes once the runner has taken the first (it says so), or has ended of it.
 stop_runner() {
-  [ -n "$RUNNER" ] && kill -TERM "$RUNNER" 2>/dev/null && sleep 0.2 && kill -TERM "$RUNNER" 2>/dev/null
-  [ -n "$RUNNER" ] && wait "$RUNNER" 2>/dev/null
+  if [ -n "$RUNNER" ] && kill -TERM "$RUNNER" 2>/dev/null; then
+    local looks
+    for ((looks = 0; looks < E2E_WAIT * 10; looks++)); do
+      grep -q '^Closing the game' "$OUT" && break
+      kill -0 "$RUNNER" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -TERM "$RUNNER" 2>/dev/null
+    wait "$RUNNER" 2>/dev/null
+  fi
   cleanup
 }
 trap stop_runner EXIT
@@ -30,7 +39,7 @@ start_headless() {
   PASSWD_FILE=$(sed -n 's/^ *Without typing it: *vncviewer -passwd \(.*\) 127\.0\.0\.1::[0-9]*$/\1/p' "$OUT")
   [ -n "$PORT" ] && [ ${#PASSWORD} -ge 8 ] && [ -n "$PASSWD_FILE" ] ||
     fail "address, password or password file missing: $(cat "$OUT")"
-  GAME=$(pgrep -P "$RUNNER" -f "$APP_DIR/zormi") || fail "the game is not running"
+  GAME=$(pgrep -P "$RUNNER" -f "$APP_DIR/zormi") || fail "the game is not running; the runner printed «$(cat "$OUT")»"
   HELPERS=$(pgrep -P "$RUNNER" -d ' ' -f 'Xvfb|openbox|x11vnc|zormi')
   GAME_DISPLAY=$(tr '\0' '\n' <"/proc/$GAME/environ" | sed -n 's/^DISPLAY=//p')
   WIN=
@@ -93,7 +102,7 @@ exec 3>&-
 DISPLAY=$GAME_DISPLAY wmctrl -m >/dev/null 2>&1 || fail "no window manager on the virtual screen"
 parent=$(DISPLAY=$GAME_DISPLAY xwininfo -tree -id "$WIN" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
 root=$(DISPLAY=$GAME_DISPLAY xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
-[ -n "$parent" ] && [ "$parent" != "$root" ] || fail "the game's window has no frame"
+[ -n "$parent" ] && [ "$parent" != "$root" ] || fail "the game's window has no frame: its parent is ${parent:-unknown}, the root $root"
 DISPLAY=$GAME_DISPLAY xdotool mousemove 1000 740
 board=$(DISPLAY=$GAME_DISPLAY shot_sum)
 DISPLAY=$GAME_DISPLAY xdotool key F5
@@ -132,5 +141,5 @@ start_headless hang
 ctrl_c
 expect_all_stopped
 grep -q 'did not close within 5 s' "$OUT" || fail "no word of the hanging close: $(cat "$OUT")"
-[ -d "$APP_DIR/Zormi.ini" ] || fail "the failed close changed the settings path"
+[ -d "$APP_DIR/Zormi.ini" ] || fail "the failed close changed the settings path: $(ls -ld "$APP_DIR/Zormi.ini" 2>&1)"
 echo PASS

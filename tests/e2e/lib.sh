@@ -30,28 +30,88 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# How long to wait for a sign of progress before giving up: generous, for a loaded machine. Every
-# wait polls, so a quick machine waits no longer than it must.
+# How long a wait goes on without the sign it waits for: generous, for a loaded machine. Every wait
+# polls for a sign of the program's own (a window, its pixels, its end), and stops as soon as the
+# program, its X server or its window manager has ended without giving it, so a quick machine waits
+# no longer than it must and a broken run says at once what went wrong.
 E2E_WAIT=${ZORMI_E2E_WAIT:-120}
 
-# Polls COMMAND... every 0.1 s until it succeeds; fails naming WHAT after E2E_WAIT seconds, or
-# at once if the program (APP_PID) has ended meanwhile.
+# wait_for WHAT COMMAND...: polls COMMAND... every 0.1 s until it succeeds. On failure it says what it
+# expected (WHAT) and what it saw: SEEN, which COMMAND may set, or what describe_COMMAND prints when
+# there is such a function.
 wait_for() {
   local what=$1
   shift
   local deadline=$((SECONDS + E2E_WAIT))
-  until "$@"; do
-    [ -z "${APP_PID:-}" ] || kill -0 "$APP_PID" 2>/dev/null || fail "the program ended while waiting for $what"
-    [ "$SECONDS" -lt "$deadline" ] || fail "gave up after $E2E_WAIT s waiting for $what"
+  SEEN=
+  while :; do
+    # Who has ended is read before COMMAND looks: one that ends after the look is caught at the next
+    # round, once COMMAND has seen the end (the program's end may be what it waits for).
+    ended_processes
+    "$@" && return 0
+    [ -z "$GONE" ] || fail "expected $what, but $(describe_ended); last seen: $(seen "$@")"
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "expected $what within $E2E_WAIT s; last seen: $(seen "$@"); $(program_state); $(machine_load)"
     sleep 0.1
   done
 }
+seen() {
+  if declare -F "describe_$1" >/dev/null; then "describe_$1" "${@:2}"; else echo "${SEEN:-nothing}"; fi
+}
+# Sets GONE to those of the program, the X server and the window manager that have ended.
+ended_processes() {
+  GONE=
+  [ -z "${APP_PID:-}" ] || kill -0 "$APP_PID" 2>/dev/null || GONE+=" program"
+  [ -z "${XVFB_PID:-}" ] || kill -0 "$XVFB_PID" 2>/dev/null || GONE+=" server"
+  [ -z "${WM_PID:-}" ] || kill -0 "$WM_PID" 2>/dev/null || GONE+=" wm"
+}
+# Says how each of GONE ended, and what it printed.
+describe_ended() {
+  local parts=() one
+  for one in $GONE; do
+    case $one in
+      program) parts+=("the program ended$(exit_status "$APP_PID"), printing «$(tail -c 800 "$WORK/app.log" 2>/dev/null)»") ;;
+      server) parts+=("the X server ended$(exit_status "$XVFB_PID")") ;;
+      wm) parts+=("the window manager ended$(exit_status "$WM_PID"), printing «$(tail -c 800 "$WORK/openbox.log")»") ;;
+    esac
+  done
+  printf '%s' "${parts[0]}"
+  [ ${#parts[@]} -lt 2 ] || printf '; %s' "${parts[@]:1}"
+}
+# " (exit status N)" of an ended child of this shell (a subshell's wait reads the shell's record of
+# it); nothing for a process that is not one.
+exit_status() {
+  local status=0
+  wait "$1" 2>/dev/null || status=$?
+  [ "$status" -eq 127 ] || echo " (exit status $status)"
+}
+# What the program is doing: its scheduler state and the processor time it has used.
+program_state() {
+  [ -n "${APP_PID:-}" ] || return 0
+  local stat state utime stime
+  stat=$(cat "/proc/$APP_PID/stat" 2>/dev/null) || { echo "the program has gone"; return 0; }
+  read -r state _ _ _ _ _ _ _ _ _ _ utime stime _ <<<"${stat##*) }"
+  echo "the program is in state $state with $(((utime + stime) * 1000 / $(getconf CLK_TCK))) ms of processor time"
+}
+machine_load() { echo "load average $(cut -d' ' -f1 /proc/loadavg) on $(nproc) processors"; }
 
-# A private X server on a display number it picks itself, so tests can run side by side.
+# The processor time in nanoseconds that the program's threads have used: unchanged from one look to
+# the next, the program has done nothing in between (no drawing, no event handled).
+program_cpu() {
+  local task sum=0 ran
+  for task in "/proc/$APP_PID/task/"*/schedstat; do
+    read -r ran _ <"$task" 2>/dev/null && sum=$((sum + ran))
+  done
+  echo "$sum"
+}
+
+# A private X server on a display number it picks itself, so tests can run side by side. -noreset:
+# without it the server resets when its last client leaves (the window manager stopped, one program
+# ended before the next), and a program that connects meanwhile is refused.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
-  wait_for "the X server" test -s "$WORK/display"
+  wait_for "the X server to start" test -s "$WORK/display"
   DISPLAY=":$(head -1 "$WORK/display")"
   export DISPLAY
   export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
@@ -130,31 +190,87 @@ start_app() {
 wait_window() {
   WIN=
   wait_for "the program's window to be mapped" window_mapped
-  PAINT_LAST=
-  wait_for "the program's first paint" first_paint_done
-  xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
+  PAINT_LAST= PAINT_CPU=
+  wait_for "the program's first paint to finish" first_paint_done
+  activate "$WIN"
 }
 window_mapped() {
   WIN=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -1) || true
-  [ -n "$WIN" ] && return 0
-  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its window appeared: $(cat "$WORK/app.log")"
-  return 1
+  [ -n "$WIN" ]
+}
+describe_window_mapped() {
+  local wins w
+  wins=$(xdotool search --pid "$APP_PID" 2>/dev/null) || true
+  [ -n "$wins" ] || { echo "no window of the program's (none with its _NET_WM_PID)"; return; }
+  for w in $wins; do
+    printf 'window %s: %s, %s, desktop %s; ' "$w" "$(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *Map State: *//p')" \
+      "$(xprop -id "$w" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: */WM_STATE /p;/not found/s/.*/no WM_STATE/p')" \
+      "$(xprop -id "$w" _NET_WM_DESKTOP 2>/dev/null | sed 's/.* = //;s/.*not found.*/none/')"
+  done
+  echo "the current desktop $(xprop -root _NET_CURRENT_DESKTOP 2>/dev/null | sed 's/.* = //;s/.*not found.*/none/')"
 }
 # A window not painted yet shows one colour (or the root's two); the board has more. Done when
-# two reads in a row agree.
+# two reads in a row agree and the program has used no processor time between them: a paint cut
+# short by a busy machine shows the same pixels twice, but the program is still at work.
 first_paint_done() {
-  local now colours
-  xwd -id "$WIN" -silent >"$WORK/paint.xwd" 2>/dev/null || return 1
-  colours=$(/usr/bin/convert "xwd:$WORK/paint.xwd" -format %k info:) || return 1
+  local now colours cpu
+  cpu=$(program_cpu)
+  xwd -id "$WIN" -silent >"$WORK/paint.xwd" 2>/dev/null || { SEEN="xwd could not read the window"; return 1; }
+  colours=$(/usr/bin/convert "xwd:$WORK/paint.xwd" -format %k info:) || { SEEN="an unreadable xwd"; return 1; }
   now=$(md5sum <"$WORK/paint.xwd")
-  [ "$colours" -ge 3 ] && [ "$now" = "$PAINT_LAST" ] && return 0
-  PAINT_LAST=$now
+  [ "$colours" -ge 3 ] && [ "$now" = "$PAINT_LAST" ] && [ "$cpu" = "$PAINT_CPU" ] && return 0
+  SEEN="$colours colours"
+  [ "$now" = "$PAINT_LAST" ] || SEEN+=", other pixels than the read before"
+  [ "$cpu" = "$PAINT_CPU" ] || SEEN+=", the program at work since the read before"
+  PAINT_LAST=$now PAINT_CPU=$cpu
+  return 1
+}
+# Activates window $1 and waits until the window manager says it is active; with no window manager
+# nothing is.
+activate() {
+  [ -n "${WM_PID:-}" ] || return 0
+  xdotool windowactivate "$1" 2>/dev/null || true
+  wait_for "window $1 to be active" is_active "$1"
+}
+is_active() {
+  SEEN="the active window is $(xdotool getactivewindow 2>/dev/null || echo none)"
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+  # A request that came before the window manager took the window is lost: ask again.
+  xdotool windowactivate "$1" 2>/dev/null || true
   return 1
 }
 
 # Waits until the program shows N windows (the board and an error box or a dialog make two).
-wait_windows() { wait_for "$1 windows of the program" has_windows "$1"; }
-has_windows() { [ "$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)" -eq "$1" ]; }
+wait_windows() { wait_for "${WHAT:+$WHAT: }$1 visible windows of the program's" has_windows "$1"; }
+has_windows() {
+  local count
+  count=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
+  SEEN="$count visible windows of the program's"
+  [ "$count" -eq "$1" ]
+}
+
+# Sets DIALOG to the program's visible window other than the board that is not a menu (a menu is an
+# override-redirect window): a dialog or a box. Menus closing as a dialog opens are passed over.
+dialog_window() {
+  local w
+  DIALOG=
+  for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -vx "$WIN"); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: no' && DIALOG=$w && return 0
+  done
+  SEEN="no window but the board and menus"
+  return 1
+}
+# Gives window $1 the keyboard focus and waits until it has it.
+focus_window() {
+  xdotool windowfocus "$1" 2>/dev/null || true
+  wait_for "window $1 to have the keyboard focus" has_focus "$1"
+}
+has_focus() {
+  local now
+  now=$(xdotool getwindowfocus 2>/dev/null) || true
+  SEEN="the focus is on ${now:-no window}"
+  [ "$now" = "$1" ]
+}
 
 # Chooses the settings submenu's item N (1: font, 2: gap colour, 3: tile colour, 4: the default look)
 # from the keyboard, the menu opened by the menu key; the caller waits for what it does.
@@ -180,8 +296,16 @@ choose_default_look() {
 # Waits until the output of COMMAND... differs from BEFORE (changes) or equals it (returns to).
 wait_change() { wait_for "${WHAT:-a change on the screen}" output_differs "$@"; }
 wait_same() { wait_for "${WHAT:-the screen to return}" output_equals "$@"; }
-output_differs() { [ "$("${@:2}")" != "$1" ]; }
-output_equals() { [ "$("${@:2}")" = "$1" ]; }
+output_differs() {
+  SEEN="«${*:2}» still gave «$1»"
+  [ "$("${@:2}")" != "$1" ]
+}
+output_equals() {
+  local now
+  now=$("${@:2}")
+  SEEN="«${*:2}» gave «$now», not «$1»"
+  [ "$now" = "$1" ]
+}
 
 # Sets X, Y to the client area's position on the screen (xdotool's own reading is off under a
 # window manager's frame).
@@ -190,11 +314,24 @@ client_origin() {
   Y=$(xwininfo -id "$WIN" | sed -n 's/^ *Absolute upper-left Y: *//p')
 }
 
-# Waits for the program to end.
+# Waits for the program to end, and for the window manager to let go of its window (WIN).
 wait_exit() {
   wait_for "the program to end" program_ended
   wait "$APP_PID" 2>/dev/null || true  # not this shell's child when found by its name
   APP_PID=
+  wait_released "${WIN:-}"
+}
+# Waits until the window manager has let go of window $1 of a program that has ended. Until then it
+# still acts on the window's id, and the X server gives a program that starts meanwhile the ids of
+# the one that left: the next program's window would take the late clean-up meant for the old one.
+# The manager takes the window off its list last, after the rest of its clean-up.
+wait_released() {
+  [ -n "${WM_PID:-}" ] && [ -n "$1" ] || return 0
+  wait_for "the window manager to let go of window $1" window_released "$1"
+}
+window_released() {
+  SEEN=$(xprop -root _NET_CLIENT_LIST 2>&1)
+  ! grep -qw "$(printf '0x%x' "$1")" <<<"$SEEN"
 }
 
 # unused_uid START [DIR]: the first uid from START with no account, no process and, when DIR is
@@ -208,6 +345,11 @@ unused_uid() {
   echo "$uid"
 }
 program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+# True once the program has ended or shows the error box (a save that failed holds the window open).
+ended_or_error_box() { program_ended || has_windows 2; }
+describe_program_ended() {
+  echo "the program still runs, with $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) visible windows"
+}
 
 # Prints "r,g,b" of the client-area pixel (x, y).
 pixel() {

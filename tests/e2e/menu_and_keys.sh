@@ -17,10 +17,10 @@ WHAT="the menu at the pointer" wait_change "$before" area_sum "$((px + 2))" "$((
 xdotool key Escape # closes the menu only
 xdotool keyup Escape
 WHAT="the menu to close on Esc" wait_same "$before" area_sum "$((px + 2))" "$((py + 2))"
-kill -0 "$APP_PID" 2>/dev/null || fail "Esc in the open menu ended the program"
+kill -0 "$APP_PID" 2>/dev/null || fail "Esc in the open menu ended the program, which printed «$(cat "$WORK/app.log")»"
 
 board=$(shot_sum)
-xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
+activate "$WIN"
 xdotool key F5
 WHAT="F5 to deal a new game" wait_change "$board" shot_sum
 
@@ -28,6 +28,6 @@ WHAT="F5 to deal a new game" wait_change "$board" shot_sum
 xdotool key Escape
 xdotool keyup Escape 2>/dev/null || true
 wait_exit
-[ -f "$APP_DIR/Zormi.ini" ] || fail "Esc did not save"
+[ -f "$APP_DIR/Zormi.ini" ] || fail "expected Zormi.ini after Esc, but there is none; the program printed «$(cat "$WORK/app.log")»"
 expect_eq "$(ini_keys)" "9" "keys in Zormi.ini"
 echo PASS

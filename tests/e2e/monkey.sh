@@ -7,18 +7,19 @@ start_app
 client_origin
 RANDOM=2026
 
-# Waits until the window's pixels stop changing: each F5 draws a thousand steps.
-IDLE_LAST=
+# Waits until the program has caught up: each F5 draws a thousand steps. Caught up when the window's
+# pixels and the program's processor time are both as they were at the look before.
 window_idle() {
-  local now
+  local now cpu
+  cpu=$(program_cpu)
   now=$(shot_sum)
-  [ "$now" = "$IDLE_LAST" ] && return 0
-  IDLE_LAST=$now
-  sleep 0.2
+  [ "$now" = "$IDLE_LAST" ] && [ "$cpu" = "$IDLE_CPU" ] && return 0
+  SEEN="the program still at work: its pixels or its processor time changed since the look before"
+  IDLE_LAST=$now IDLE_CPU=$cpu
   return 1
 }
 wait_idle() {
-  IDLE_LAST=
+  IDLE_LAST= IDLE_CPU=
   wait_for "the program to catch up" window_idle
 }
 root_sum() {
@@ -52,7 +53,7 @@ while [ "$actions" -lt 4000 ]; do
     actions=$((actions + 1))
   done
   xdotool "${cmd[@]}" || fail "xdotool failed"
-  kill -0 "$APP_PID" 2>/dev/null || fail "the program died after $actions actions"
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program died after $actions actions$(exit_status "$APP_PID"), printing «$(tail -c 800 "$WORK/app.log")»"
 
   # The menu, once the program has caught up: open it, see it, close it on the bare desktop (a
   # click that lands on the open menu could choose an item, Exit among them).

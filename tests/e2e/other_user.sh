@@ -84,7 +84,7 @@ close_and_wait
 copy=$copy_dir/Zormi.ini
 [ -f "$copy" ] || fail "no copy at $copy: $(cat "$WORK/app.log")"
 grep -q '^BkColor=-2147483633' "$copy" || fail "the changed look is not in the copy: $(cat "$copy")"
-grep -q '^Shipped=beside the program' "$copy" || fail "the copy did not start from the shared file"
+grep -q '^Shipped=beside the program' "$copy" || fail "the copy did not start from the shared file: $(cat "$copy")"
 expect_eq "$(od -An -c "$shared" | tr -s ' ')" "$shared_bytes" "the shared file after the user's save"
 folder | diff "$WORK/app.before" - || fail "the user's play changed the program's folder"
 [ -z "$ON_WINE" ] || [ ! -e "$user_prefix/drive_c/Zormi" ] || fail "the copy followed LOCALAPPDATA to C:\\Zormi"

@@ -18,9 +18,10 @@ expect_eq "$(pixel 150 150)" "$frame" "tile 15 drawn in cell (4, 4)"
 [ ! -e "$APP_DIR/Zormi.ini" ] || fail "the settings file exists before the close"
 wmctrl -i -c "$WIN"
 wait_exit
-[ -f "$APP_DIR/Zormi.ini" ] || fail "no Zormi.ini after the close"
+[ -f "$APP_DIR/Zormi.ini" ] || fail "expected Zormi.ini after the close, but there is none; the program printed «$(cat "$WORK/app.log")»"
 expect_eq "$(ini_keys)" "9" "keys in Zormi.ini"
-grep -q '^BkColor=-2147483633' "$APP_DIR/Zormi.ini" || fail "BkColor not saved as clBtnFace"
+grep -q '^BkColor=-2147483633' "$APP_DIR/Zormi.ini" ||
+  fail "expected BkColor saved as clBtnFace (-2147483633), but the file holds «$(grep '^BkColor' "$APP_DIR/Zormi.ini")»"
 
 # A second start reads the file: a red gap shows red.
 sed -i 's/^BkColor=.*/BkColor=255\r/' "$APP_DIR/Zormi.ini"
@@ -28,5 +29,6 @@ start_app
 expect_eq "$(pixel 175 175)" "255,0,0" "the gap after the second start"
 wmctrl -i -c "$WIN"
 wait_exit
-grep -q '^BkColor=255' "$APP_DIR/Zormi.ini" || fail "BkColor not kept"
+grep -q '^BkColor=255' "$APP_DIR/Zormi.ini" ||
+  fail "expected BkColor kept as 255, but the file holds «$(grep '^BkColor' "$APP_DIR/Zormi.ini")»"
 echo PASS

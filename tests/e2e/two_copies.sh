@@ -34,17 +34,15 @@ for round in $(seq "$rounds"); do
   wmctrl -i -c "${wins[1]}"
   wait "$closer"
   for i in 0 1; do
-    APP_PID=${pids[$i]}
+    APP_PID=${pids[$i]} WIN=${wins[$i]}
     # A copy whose save failed shows the error box and stays: it counts, and is stopped.
-    deadline=$((SECONDS + 30))
-    while kill -0 "$APP_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+    wait_for "copy $((i + 1)) to end or show the error box" ended_or_error_box
     if kill -0 "$APP_PID" 2>/dev/null; then
       boxes=$((boxes + 1))
       kill "$APP_PID" 2>/dev/null || true
     fi
-    wait "$APP_PID" 2>/dev/null || true
+    wait_exit
   done
-  APP_PID=
   round_lost=0 from1=0 from2=0
   for key in $KEYS; do
     got=$(value "$key" "$APP_DIR/Zormi.ini")

@@ -8,6 +8,7 @@
 #include <csignal>
 #endif
 
+#include "MemoryProfileStore.h"
 #include "TempDir.h"
 
 namespace settings::testing {
@@ -289,6 +290,66 @@ TEST(Settings, SaveStopsAtTheFailingKeyAndLeavesTheFileAsAfterTheLastWrite) {
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"Zormi.ini"});
 }
 #endif
+
+TEST(Settings, StartReadsTheFileOnceAndCloseRewritesItOnceUnderTheLock) {
+  vcl::TMemoryProfileStore store;
+  store.Files["Zormi.ini"] = "[Font]\r\nSize=14\r\n[Other]\r\nA=1\r\n";
+  vcl::TIniFile ini("Zormi.ini", store);
+  Look look = OddLook();
+  settings::LoadSettings(ini, look.font, look.bk, look.block);
+  EXPECT_EQ(look.font.Size(), 14);
+  EXPECT_EQ(store.Reads, 1);
+  const Look sample = SampleLook();
+  settings::SaveSettings(ini, sample.font, sample.bk, sample.block);
+  EXPECT_EQ(store.Rewrites, 1);
+  EXPECT_TRUE(store.HeldAtEveryRewrite);
+  EXPECT_EQ(store.Holders, 0);
+  EXPECT_EQ(
+      store.Files["Zormi.ini"],
+      "[Font]\r\nSize=14\r\nColor=255\r\nName=\xD8\xF0\xE8\xF4\xF2 \xA8\xEB\xEA\xE0\r\nBold=1\r\nItalic=0\r\n"
+      "Underline=0\r\nStrikeOut=1\r\n[Other]\r\nA=1\r\n[Form]\r\nBkColor=-2147483633\r\nBlColor="
+      "16711680\r\n");
+}
+
+// As a full disk would, on every system: the save fails at the fourth key, and the next close, with room
+// again, saves them all.
+TEST(Settings, SaveThatFailsPartWayLeavesTheKeysBeforeAndTheNextCloseSavesThemAll) {
+  const std::string before = "[Other]\r\nKey=v\r\n";
+  const Look look = SampleLook();
+  vcl::TMemoryProfileStore reference;
+  reference.Files["Zormi.ini"] = before;
+  vcl::TIniFile ref("Zormi.ini", reference);
+  ref.WriteInteger("Font", "Color", look.font.Color);
+  ref.WriteInteger("Font", "Size", look.font.Size());
+  ref.WriteString("Font", "Name", look.font.Name());
+  const std::string afterThree = reference.Files["Zormi.ini"];
+
+  vcl::TMemoryProfileStore store;
+  store.Files["Zormi.ini"] = before;
+  store.Allow = [&](int, const std::string& bytes) { return bytes.size() <= afterThree.size(); };
+  vcl::TIniFile ini("Zormi.ini", store);
+  try {
+    settings::SaveSettings(ini, look.font, look.bk, look.block);
+    ADD_FAILURE() << "no exception";
+  } catch (const vcl::EIniFileException& e) {
+    EXPECT_STREQ(e.what(), "Unable to write to Zormi.ini");
+  }
+  EXPECT_EQ(store.Files["Zormi.ini"], afterThree);
+
+  store.Allow = nullptr;
+  store.Rewrites = 0;
+  settings::SaveSettings(ini, look.font, look.bk, look.block);
+  EXPECT_EQ(store.Rewrites, 1);
+  // The rest of the nine on the reference, SampleLook's style being bold and strike-out.
+  vcl::TIniFile whole("Zormi.ini", reference);
+  whole.WriteBool("Font", "Bold", true);
+  whole.WriteBool("Font", "Italic", false);
+  whole.WriteBool("Font", "Underline", false);
+  whole.WriteBool("Font", "StrikeOut", true);
+  whole.WriteInteger("Form", "BkColor", look.bk);
+  whole.WriteInteger("Form", "BlColor", look.block);
+  EXPECT_EQ(store.Files["Zormi.ini"], reference.Files["Zormi.ini"]);
+}
 
 }  // namespace
 }  // namespace settings::testing

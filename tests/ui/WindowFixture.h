@@ -45,8 +45,9 @@ class TWindow {
         });
     win::SetMessageBeepHook([this](win::UINT type) { calls.push_back("beep " + std::to_string(type)); });
     vcl::SetErrorBoxHook([this](const std::string& text, const std::string&) { errors.push_back(text); });
-    const auto show = form.Canvas.Impl().OnChange;
-    form.Canvas.Impl().OnChange = [this, show](const QRect& area) {
+    auto& surface = static_cast<vcl::TImageSurface&>(*form.Canvas.Surface());
+    const auto show = surface.OnChange;
+    surface.OnChange = [this, show](const QRect& area) {
       if (!painting_) ++drawn;
       if (show) show(area);
     };
@@ -65,7 +66,7 @@ class TWindow {
   }
 
   QString IniPath() const { return dir.filePath("Zormi.ini"); }
-  QWidget* Widget() const { return form.Impl().Window(); }
+  QWidget* Widget() const { return vcl::FormWidget(form); }
 
   void Show() {
     form.Show();

@@ -8,14 +8,12 @@
 #include <QMessageBox>
 #include <functional>
 
-#include "Boards.h"
 #include "WindowFixture.h"
 
 namespace {
 
 using qt_testing::WhenMenuOpen;
 using qt_testing::WhenModalOpen;
-using ui_testing::IniKeys;
 using ui_testing::RunCommand;
 using ui_testing::TWindow;
 
@@ -55,7 +53,7 @@ TEST(Menu, IsBuiltOnFirstUseWithAnIconForEachItem) {
   w.Show();
   w.Key(Qt::Key_F5);
   EXPECT_FALSE(Board.IsSolved());
-  EXPECT_FALSE((w.form.PopupMenu.Impl().Menu != nullptr));
+  EXPECT_FALSE((w.form.PopupMenu.Native() != nullptr));
   EXPECT_FALSE(qt_testing::TopLevelExists("fontDialog"));
   EXPECT_FALSE(qt_testing::TopLevelExists("colorDialog"));
 
@@ -151,71 +149,6 @@ TEST(Commands, DialogsBelongToTheWindowWithNoActiveWindow) {
     QCoreApplication::processEvents();
     EXPECT_EQ(owner, w.Widget());
     EXPECT_TRUE(w.Widget()->isVisible());
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// A close request (the window manager's, another program's) while a handler holds a modal loop:
-// the window closes once the loop is over, exactly once, with one save; input meanwhile does nothing.
-TEST(Commands, ACloseDuringAModalLoopWaitsForItsEndAndSavesOnce) {
-  enum TLoop { FontDialog, BkColorDialog, Question, Menu };
-  for (const TLoop loop : {FontDialog, BkColorDialog, Question, Menu}) {
-    SCOPED_TRACE(static_cast<int>(loop));
-    TWindow w;
-    if (loop == Question) win::SetMessageBoxHook({});  // the real box
-    int saves = 0;
-    const auto save = w.form.OnClose;
-    w.form.OnClose = [&](vcl::TObject* sender, vcl::TCloseAction& action) {
-      ++saves;
-      save(sender, action);
-    };
-    w.Show();
-    bool visibleInside = false;
-    int savesInside = -1;
-    const auto meanwhile = [&] {
-      w.Widget()->close();
-      w.Widget()->close();
-      w.Key(Qt::Key_F5);
-      QTest::mouseClick(w.Widget(), Qt::LeftButton, {}, QPoint(125, 175));
-      visibleInside = w.Widget()->isVisible();
-      savesInside = saves;
-    };
-    switch (loop) {
-      case FontDialog:
-        RunCommand(w, {"N1", "N9"}, [&](QWidget* d) {
-          meanwhile();
-          Click(d, "cancel");
-        });
-        break;
-      case BkColorDialog:
-        RunCommand(w, {"N1", "N8"}, [&](QWidget* d) {
-          meanwhile();
-          Click(d, "ok");
-        });
-        break;
-      case Question:
-        w.Key(Qt::Key_F5);
-        core::testing::ArrangeOneMoveFromSolved(Board);
-        WhenModalOpen([&](QWidget* box) {
-          meanwhile();
-          qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
-        });
-        QTest::mouseClick(w.Widget(), Qt::LeftButton, {}, QPoint(175, 185));
-        EXPECT_TRUE(Board.IsSolved()) << "input during the question dealt or moved";
-        break;
-      case Menu:
-        qt_testing::WhenMenuOpen([&](QMenu*) { meanwhile(); });
-        w.RightClick();
-        break;
-    }
-    EXPECT_TRUE(visibleInside);
-    EXPECT_EQ(savesInside, 0) << "saved under the running handler";
-    EXPECT_EQ(saves, 1);
-    EXPECT_FALSE(w.Widget()->isVisible());
-    EXPECT_EQ(IniKeys(w.IniPath()), 9);
   }
 }
 

@@ -582,16 +582,23 @@ test("on a slow machine, no reload and no «Начать снова» leaves the
 
 test("a damaged stored value gives the default look, and the next save writes a good one", async () => {
   const context = await fresh();
-  await context.addInitScript(() => {
+  // Every character from 1 to 255 on a foreign line, which a save must keep as it was.
+  let all = "";
+  for (let c = 1; c < 256; ++c) all += String.fromCharCode(c);
+  const damaged = "\u0000\uffff\u2603[Form\nBkColor=1x2\n[Font]]\nSize=\u0434\u0435\n\r\r" + all;
+  await context.addInitScript((value) => {
     if (!sessionStorage.getItem("damaged")) {
       sessionStorage.setItem("damaged", "1");
-      localStorage.setItem("Zormi.ini", "\u0000\uffff\u2603[Form\nBkColor=1x2\n[Font]]\nSize=\u0434\u0435\n\r\r\u00ff");
+      localStorage.setItem("Zormi.ini", value);
     }
-  });
+  }, damaged);
   const page = await L.openGame(context, server.origin);
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), []);
   await page.keyboard.press("Escape");
-  assert.match(await L.storedIni(page), /\[Font\]\r\nColor=0\r\nSize=8\r\n[^]*\[Form\]\r\nBkColor=-2147483633\r\nBlColor=-2147483633\r\n$/);
+  const stored = await L.storedIni(page);
+  assert.match(stored, /\[Font\]\r\nColor=0\r\nSize=8\r\n[^]*\[Form\]\r\nBkColor=-2147483633\r\nBlColor=-2147483633\r\n$/);
+  // A character above 255 was read as "?"; every other one is written back as it was.
+  assert.equal(stored.slice(0, damaged.length + 2), damaged.replace(/[^\u0000-\u00ff]/g, "?") + "\r\n");
   await context.close();
 });
 

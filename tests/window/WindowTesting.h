@@ -11,12 +11,17 @@
 //   TScreen Screen()                     the client area's pixels as the screen shows them
 //   void Uncover()                       a paint event for the whole client area, as when another
 //                                        window has covered it and goes
-//   bool Visible(); std::string Caption(); TFrame Frame(); vcl::TPoint ClientOrigin()
+//   void RequestClose()                  a close request from elsewhere (the window manager, another
+//                                        program), as the window system delivers it, and handled
+//   bool Visible(); std::string Caption(); vcl::TPoint ClientOrigin()
+//   std::optional<TFrame> Frame()        what the window's frame offers; none where there is no
+//                                        frame of the window's (the page)
 //   std::string IniPath(); std::string IniText()  ("(none)" when there is no file)
 //   std::vector<std::string> MenuRows()  the native menu's items as it shows them
 //
 // Every menu, box and dialog that opens is answered by the driver, so that no test can hang in
-// one: a menu is closed with nothing chosen unless Choose was given a path; a box is answered with
+// one: a menu is closed with nothing chosen unless menuPath was given (after menuDuring has run
+// while it is up); a box is answered with
 // boxAnswer (after boxDuring has run while it is up) and kept in boxes as "caption | text"; the
 // next font or colour dialog as dialogPlan says (Cancel when none), what it showed at its start
 // kept in dialogSeen. beeps holds the beeps' types, menus where each menu opened (screen points).
@@ -92,6 +97,7 @@ struct TAnswers {
   std::vector<unsigned> beeps;
   std::vector<vcl::TPoint> menus;
   std::vector<std::string> menuPath;  // the item names to choose in the next menu
+  std::function<void()> menuDuring;
   std::optional<TDialogPlan> dialogPlan;
   TDialogSeen dialogSeen;
 };

@@ -1,6 +1,6 @@
 // The main window's behaviour as one table of cases, run on each layer through that layer's driver
-// (WindowDriver.h: Qt's events on the offscreen platform, Win32's messages under Wine). What only one
-// layer has stays in that layer's own window tests.
+// (WindowDriver.h: Qt's events on the offscreen platform, Win32's messages under Wine, the null
+// layer's calls in memory). What only one layer has stays in that layer's own window tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -455,11 +455,12 @@ TEST(Window, StartUpLoadsTheLookAndSizesTheFixedWindow) {
   EXPECT_EQ(w.Form().LightColor, vcl::RGBColor(255, 255, 0));
   EXPECT_EQ(SettingsPath, w.IniPath());
   EXPECT_EQ(w.Caption(), "Зорми");
-  const window_testing::TFrame frame = w.Frame();
-  EXPECT_TRUE(frame.closeBox);
-  EXPECT_TRUE(frame.minimizeBox);
-  EXPECT_FALSE(frame.maximizeBox);
-  EXPECT_FALSE(frame.resizable);
+  if (const std::optional<window_testing::TFrame> frame = w.Frame()) {
+    EXPECT_TRUE(frame->closeBox);
+    EXPECT_TRUE(frame->minimizeBox);
+    EXPECT_FALSE(frame->maximizeBox);
+    EXPECT_FALSE(frame->resizable);
+  }
   EXPECT_TRUE(w.boxes.empty());
 }
 
@@ -488,6 +489,76 @@ TEST(Window, AFailedSaveShowsTheErrorAndKeepsTheWindowOpen) {
   w.Form().Close();
   EXPECT_TRUE(w.Visible());
   EXPECT_EQ(w.boxes, (std::vector<std::string>{shown, shown}));
+}
+
+// A close request (the window manager's, another program's, taskkill) while a handler holds a modal
+// loop: the window closes once the loop is over, exactly once, with one save; input meanwhile does
+// nothing.
+TEST(Window, ACloseDuringEachModalLoopWaitsForItsEndAndSavesOnce) {
+  enum TLoop { Question, ErrorBox, FontDialog, ColourDialog, Menu };
+  for (const TLoop loop : {Question, ErrorBox, FontDialog, ColourDialog, Menu}) {
+    SCOPED_TRACE(static_cast<int>(loop));
+    TWindow w;
+    int saves = 0;
+    const auto save = w.Form().OnClose;
+    w.Form().OnClose = [&](vcl::TObject* sender, vcl::TCloseAction& action) {
+      ++saves;
+      save(sender, action);
+    };
+    w.Start();
+    bool visibleInside = false;
+    int savesInside = -1;
+    const auto closeTwice = [&] {
+      w.RequestClose();
+      w.RequestClose();
+    };
+    const auto meanwhile = [&] {
+      closeTwice();
+      w.Key(TKey::F5);
+      Click(w, 125, 175);
+      visibleInside = w.Visible();
+      savesInside = saves;
+    };
+    switch (loop) {
+      case Question:
+        w.Key(TKey::F5);
+        core::testing::ArrangeOneMoveFromSolved(Board);
+        w.Form().PaintBoard();
+        w.boxDuring = meanwhile;
+        Click(w, 175, 185);
+        EXPECT_TRUE(Board.IsSolved()) << "input during the question dealt or moved";
+        break;
+      case ErrorBox:
+        w.Form().OnMouseDown = [](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
+          throw std::runtime_error("Broken");
+        };
+        w.boxDuring = meanwhile;
+        Click(w, 10, 10);
+        EXPECT_EQ(w.boxes, std::vector<std::string>{"Зорми | Broken."}) << "one box, none stacked on it";
+        break;
+      case FontDialog:
+      case ColourDialog:
+        w.dialogPlan = CancelAfter(meanwhile);
+        RunCommand(w, {"N1", loop == FontDialog ? "N9" : "N8"});
+        EXPECT_EQ(w.dialogSeen.count, 1);
+        break;
+      case Menu:
+        // The open menu takes the keyboard and the mouse for itself: only the closes are sent.
+        w.menuDuring = [&] {
+          closeTwice();
+          visibleInside = w.Visible();
+          savesInside = saves;
+        };
+        w.Key(TKey::MenuKey);
+        EXPECT_EQ(w.menus.size(), 1u);
+        break;
+    }
+    EXPECT_TRUE(visibleInside);
+    EXPECT_EQ(savesInside, 0) << "saved under the running handler";
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(w.Visible());
+    EXPECT_EQ(IniKeys(w.IniText()), 9);
+  }
 }
 
 TEST(Window, AnErrorAtStartUpStillShowsTheWindow) {

@@ -36,11 +36,11 @@ EM_JS(char*, zormi_storage_read, (const char* path, int* size), {
   return bytes;
 });
 
-// Replaces the entry in one step; 0 when the storage refuses (full, or turned off).
+// Replaces the entry in one step; 0 when the storage refuses (full, or turned off). The bytes become
+// UTF-16 units of the same values, which the browser's own decoder makes into the string in one step
+// (every unit is below 256: there are no surrogates to replace).
 EM_JS(int, zormi_storage_write, (const char* path, const char* bytes, int size), {
-  let value = "";
-  for (let i = 0; i < size; i += 4096)
-    value += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(size, i + 4096)));
+  const value = new TextDecoder("utf-16le").decode(new Uint16Array(HEAPU8.subarray(bytes, bytes + size)));
   try {
     localStorage.setItem(UTF8ToString(path), value);
     return 1;

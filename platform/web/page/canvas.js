@@ -137,12 +137,10 @@
     s.ctx.fillRect(x, y, width, height);
   }
 
-  function text(id, str, family, pixels, style, left, top, right, bottom, format, brush, color) {
-    const s = surfaces.get(id);
-    // Measuring is the costly part of a cell: it is remembered, and done on a canvas of its own,
-    // outside the page (the board's would have the page work out its styles first, and the first
-    // frame would wait for that).
-    const font = fontString(family, pixels, style);
+  // The font's metrics for the text, remembered. Measuring is the costly part of a cell, and is
+  // done on a canvas of its own, outside the page (the board's would have the page work out its
+  // styles first, and the first frame would wait for that).
+  function metricsOf(str, font) {
     const key = font + "\n" + str;
     let metrics = measured.get(key);
     if (!metrics) {
@@ -152,24 +150,34 @@
         width: Math.round(m.width)};
       measured.set(key, metrics);
     }
-    const ascent = metrics.ascent, descent = metrics.descent, width = metrics.width;
-    const height = ascent + descent;
-    if (!s) return height;
+    return metrics;
+  }
+
+  // The text's width; its line height and ascent wait for measured(1) and measured(2).
+  let lastMetrics = null;
+  function measureText(str, family, pixels, style) {
+    lastMetrics = metricsOf(str, fontString(family, pixels, style));
+    return lastMetrics.width;
+  }
+  function measuredText(which) {
+    return which === 1 ? lastMetrics.ascent + lastMetrics.descent : lastMetrics.ascent;
+  }
+
+  // The text with its box's top-left corner at (x, y), clipped to the rectangle.
+  function drawText(id, str, family, pixels, style, x, y, left, top, right, bottom, color) {
+    const s = surfaces.get(id);
+    if (!s) return;
+    const font = fontString(family, pixels, style);
+    const {ascent, descent, width} = metricsOf(str, font);
     const ctx = s.ctx;
     if (ctx.__font !== font) {
       ctx.font = font;
       ctx.__font = font;
     }
-    // DT_CENTER and DT_VCENTER with the platform's integer division.
-    let x = left, y = top;
-    if (format & 0x01) x = Math.trunc((left + right - width) / 2);
-    if (format & 0x04) y = top + Math.trunc((bottom - top - height) / 2);
     ctx.save();
     ctx.beginPath();
     ctx.rect(left, top, right - left, bottom - top);
     ctx.clip();
-    ctx.fillStyle = hex(brush);
-    ctx.fillRect(x, y, width, height);
     ctx.fillStyle = hex(color);
     ctx.textBaseline = "alphabetic";
     ctx.textAlign = "left";
@@ -179,7 +187,6 @@
     if (style & 4) ctx.fillRect(x, y + ascent + Math.max(1, Math.round(descent / 3)), width, thickness);
     if (style & 8) ctx.fillRect(x, y + ascent - Math.round(ascent * 0.3), width, thickness);
     ctx.restore();
-    return height;
   }
 
   function repaintAll() {
@@ -221,6 +228,7 @@
     if ((m = /^F([0-9]{1,2})$/.exec(code)) && Number(m[1]) >= 1 && Number(m[1]) <= 24) return 0x6f + Number(m[1]);
     if (code === "Escape" || e.key === "Escape") return 0x1b;
     if (code === "Enter" || code === "NumpadEnter") return 0x0d;
+    if (code === "ContextMenu" || e.key === "ContextMenu") return 0x5d;
     return 0;
   }
 
@@ -237,11 +245,10 @@
     }
     const s = mainSurface();
     if (!s) return;
-    const menuKey = (e.key === "ContextMenu" && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) ||
-      (e.key === "F10" && e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey);
-    const vk = e.metaKey ? 0 : virtualKey(e);
-    if (vk === 0 && !menuKey) return;
+    // The key goes raw, with its modifiers: what it means (a shortcut, the menu) is the program's.
+    const vk = virtualKey(e);
+    if (vk === 0) return;
     startAudio();
-    const taken = Module._zormi_key(s.form, vk, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0, menuKey ? 1 : 0);
+    const taken = Module._zormi_key(s.form, vk, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0, e.metaKey ? 1 : 0);
     if (taken || busy()) e.preventDefault();
   }

@@ -71,7 +71,7 @@
       requestAnimationFrame(() => setTimeout(() => navigator.serviceWorker.register("sw.js").catch(() => {})));
   }];
 
-  return {waitModal, takePaint, createForm, destroyForm, setTitle, setSize, setVisible, origin, fill, text,
-    buildMenu, showMenu, messageBox, fontDialog, colorDialog, closeBox, refuseField, beep, initialize, closed,
-    result: []};
+  return {waitModal, takePaint, createForm, destroyForm, setTitle, setSize, setVisible, origin, fill,
+    measure: measureText, measured: measuredText, drawText, buildMenu, showMenu, messageBox, fontDialog,
+    colorDialog, closeBox, refuseField, beep, initialize, closed, tick, result: []};
 })();

@@ -80,6 +80,11 @@ const Zormi = (() => {
     }
   }
 
+  // A test's driver answers what is open from inside the program's wait, as a user would.
+  function tick() {
+    if (busy()) post(-3);
+  }
+
   // Ends the open menu or box: its keys and layer go, the board has the focus again, and the
   // program waiting for it gets the answer, if it is not the program that ends it.
   function closeLayer(keyHandler, answer) {

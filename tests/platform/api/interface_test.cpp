@@ -1,4 +1,4 @@
-// The components' interface as both windowing layers implement it: one source, built and run on
+// The framework's interface over the layer of the build: one source, built and run on
 // each platform.
 #include <gtest/gtest.h>
 
@@ -145,8 +145,8 @@ class TRuleForm : public vcl::TForm {
   void SendInput() {
     MousePressed(vcl::mbLeft, 1, 1);
     MouseReleased(vcl::mbLeft, 1, 1, 0, 0);
-    KeyPressed(116, false);
-    KeyPressed(0, true);
+    KeyPressed(vcl::VK_F1 + 4, {});
+    KeyPressed(vcl::VK_APPS, {});
   }
 
   std::vector<std::string> log;
@@ -178,17 +178,56 @@ TEST(FormRules, KeysGoToTheShortcutsFirstAndTheMenuOpensOnTheRightReleaseOrTheMe
   TRuleForm form;
   form.OnPaint = nullptr;  // Windows paints at once on the show
   form.Show();
-  EXPECT_TRUE(form.KeyPressed(116, false));
-  EXPECT_FALSE(form.KeyPressed('A', false)) << "a key no item has goes on";
-  EXPECT_FALSE(form.KeyPressed(0, false));
+  EXPECT_TRUE(form.KeyPressed(vcl::VK_F1 + 4, {}));
+  EXPECT_FALSE(form.KeyPressed('A', {})) << "a key no item has goes on";
+  EXPECT_FALSE(form.KeyPressed(0, {}));
   form.MousePressed(vcl::mbRight, 10, 20);
   form.MouseReleased(vcl::mbRight, 10, 20, 310, 420);
   form.MouseReleased(vcl::mbLeft, 10, 20, 310, 420);
   const vcl::TPoint corner = form.ClientOrigin();
-  EXPECT_TRUE(form.KeyPressed(0, true));
+  EXPECT_TRUE(form.KeyPressed(vcl::VK_APPS, {}));
   const std::string atCorner = "popup " + std::to_string(corner.X) + "," + std::to_string(corner.Y);
   EXPECT_EQ(form.log, (std::vector<std::string>{"key F5", "key A", "down 10,20", "up 10,20", "popup 310,420",
                                                 "up 10,20", atCorner}));
+}
+
+// Keys reach the form raw: the shortcut and the menu key are the form's to decide, the same on every
+// layer.
+TEST(FormRules, TheMenuKeyIsAppsAloneOrShiftF10AndTheWindowsKeyMakesNoShortcut) {
+  const vcl::TKeyModifiers none, shift{.Shift = true}, ctrl{.Ctrl = true}, alt{.Alt = true},
+      meta{.Meta = true};
+  const vcl::TKeyModifiers shiftCtrl{.Shift = true, .Ctrl = true};
+  const struct {
+    int key;
+    vcl::TKeyModifiers modifiers;
+    const char* logged;  // what reached the menu: its shortcut's name, or the popup; "" for nothing
+  } rows[] = {
+      {vcl::VK_APPS, none, "popup"},
+      {vcl::VK_APPS, shift, ""},
+      {vcl::VK_APPS, ctrl, ""},
+      {vcl::VK_APPS, meta, ""},
+      {vcl::VK_F10, shift, "popup"},
+      {vcl::VK_F10, none, "key F10"},
+      {vcl::VK_F10, shiftCtrl, "key Ctrl+Shift+F10"},
+      {vcl::VK_F10, alt, "key Alt+F10"},
+      {vcl::VK_F1 + 4, none, "key F5"},
+      {vcl::VK_F1 + 4, meta, ""},
+      {vcl::VK_ESCAPE, meta, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.key) + " " + row.logged);
+    TRuleForm form;
+    form.OnPaint = nullptr;
+    const bool taken = form.KeyPressed(row.key, row.modifiers);
+    if (std::string(row.logged) == "popup") {
+      EXPECT_TRUE(taken);
+      ASSERT_FALSE(form.log.empty());
+      EXPECT_EQ(form.log.back().rfind("popup", 0), 0u);
+    } else {
+      EXPECT_EQ(form.log, *row.logged ? std::vector<std::string>{row.logged} : std::vector<std::string>{});
+      EXPECT_EQ(taken, std::string(row.logged) == "key F5") << "only F5 is an item's shortcut";
+    }
+  }
 }
 
 // Each way a handler can hold a modal loop: the close and the input that arrive meanwhile.
@@ -273,13 +312,13 @@ TEST(FormRules, AnErrorInThePaintIsShownOnlyOnceThePaintHasEnded) {
   TErrorBoxes boxes;
   TRuleForm form;
   form.throwing = true;
-  EXPECT_TRUE(form.Painted());
+  EXPECT_TRUE(form.RunOnPaint());
   EXPECT_TRUE(boxes.shown.empty()) << "a box inside the paint";
   form.PaintEnded();
   form.PaintEnded();
   EXPECT_EQ(boxes.shown.size(), 1u);
   form.throwing = false;
-  EXPECT_FALSE(form.Painted());
+  EXPECT_FALSE(form.RunOnPaint());
 }
 
 TEST(FormRules, TheCloseActionDecidesAndARefusedCloseKeepsTheWindow) {

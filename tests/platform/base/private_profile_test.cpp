@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
+#include <vector>
 
 #include "Cp1251.h"
+#include "MemoryProfileStore.h"
 #include "TempDir.h"
 
 namespace vcl::testing {
@@ -185,6 +188,95 @@ INSTANTIATE_TEST_SUITE_P(
         TWriteCase{"Utf16LeLoneSurrogateAndOddByteKept", Le(u"\uFEFF\xD800x\r\n\U0001F600\r\n") + "A", "Font", "Size", "14", Le(u"\uFEFF\xD800x\r\n\U0001F600\r\n[Font]\r\nSize=14\r\n") + "A"}),
     // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
+
+using TWrites = std::vector<std::tuple<std::string, std::string, std::string>>;
+
+struct TBatchCase {
+  const char* name;
+  std::string before;
+  TWrites writes;
+};
+
+void PrintTo(const TBatchCase& c, std::ostream* os) { *os << c.name; }
+
+class PrivateProfileBatch : public ::testing::TestWithParam<TBatchCase> {};
+
+// The writes one by one, each a rewrite of its own: what a batch must leave.
+std::string OneByOne(const std::string& before, const TWrites& writes) {
+  TMemoryProfileStore store;
+  store.Files["a.ini"] = before;
+  for (const auto& [section, key, value] : writes)
+    EXPECT_TRUE(vcl::WritePrivateProfileStringA(section, key, value, "a.ini", store));
+  return store.Files["a.ini"];
+}
+
+TEST_P(PrivateProfileBatch, LeavesTheBytesOfTheWritesOneByOneInOneRewriteUnderTheLock) {
+  const TBatchCase& c = GetParam();
+  TMemoryProfileStore store;
+  store.Files["a.ini"] = c.before;
+  {
+    vcl::TProfileWriteBatch batch("a.ini", store);
+    for (const auto& [section, key, value] : c.writes) batch.Write(section, key, value);
+    EXPECT_EQ(store.Rewrites, 0) << "written before the commit";
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(store.Files["a.ini"], OneByOne(c.before, c.writes));
+  EXPECT_EQ(store.Rewrites, 1);
+  EXPECT_TRUE(store.HeldAtEveryRewrite);
+  EXPECT_EQ(store.Holders, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivateProfileBatch,
+    // clang-format off
+    ::testing::Values(
+        TBatchCase{"NewFile", "", {{"Font", "Size", "14"}, {"Form", "BkColor", "1"}, {"Font", "Name", "x"}}},
+        TBatchCase{"SameKeyTwiceAndAnotherSpelling", "[font]\nSIZE = 8\n", {{"Font", "Size", "1"}, {"FONT", "size", "2"}}},
+        TBatchCase{"NewKeysAfterTheLastKeyLine", "[Font]\nA=1\n;c\n\n[Form]\rB=2", {{"Font", "Size", "14"}, {"Font", "Name", "n"}, {"Form", "C", "3"}, {"New", "D", "4"}}},
+        TBatchCase{"SectionWithoutLineEndAtTheEnd", "[Font]", {{"Font", "Size", "14"}, {"Font", "Name", "n"}}},
+        TBatchCase{"LoneCarriageReturns", "[Form]\rX=1\r[Font]\rSize=8\r", {{"Font", "Size", "14"}, {"Font", "Bold", "1"}, {"Form", "X", "2"}}},
+        // A line end inside a value or a name makes lines of its own, which the writes after it find.
+        TBatchCase{"ValueEndingInCrBeforeAnLf", "[Font]\nName=x\nSize=8\n", {{"Font", "Name", "a\r"}, {"Font", "Size", "1"}, {"Font", "Name", "b"}}},
+        TBatchCase{"ValueThatMakesASection", "[Font]\nName=x\n", {{"Font", "Name", "a\n[Form]\nBkColor=7"}, {"Form", "BkColor", "8"}, {"Font", "Size", "1"}}},
+        TBatchCase{"KeyThatMakesAHeader", "[Font]\r\n", {{"Font", "k\r\n[Form]", "1"}, {"Form", "BlColor", "2"}}},
+        TBatchCase{"Utf8Mark", "\xEF\xBB\xBF[\xD0\xA8\xD1\x80\xD0\xB8\xD1\x84\xD1\x82]\nA=\xFF\n", {{"Шрифт", "Имя", "Ёлка中"}, {"шрифт", "A", "1"}}},
+        TBatchCase{"Utf16Le", Le(u"\uFEFF[Font]\r\nSize=8\r\n;中\r\n") + "A", {{"Font", "Size", "14"}, {"Font", "Name", "Шрифт"}, {"Form", "B", "1"}}}),
+    // clang-format on
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrivateProfileBatch, FailedRewriteIsMadeAgainOneByOneUpToTheWriteThatFails) {
+  const std::string before = "[Other]\r\nKey=v\r\n";
+  const TWrites writes{
+      {"Font", "Color", "255"}, {"Font", "Size", "14"}, {"Font", "Name", "Arial"}, {"Form", "B", "1"}};
+  const std::string afterTwo = OneByOne(before, {writes[0], writes[1]});
+  TMemoryProfileStore store;
+  store.Files["a.ini"] = before;
+  // As a full disk would: no file larger than the one the first two writes leave.
+  store.Allow = [&](int, const std::string& bytes) { return bytes.size() <= afterTwo.size(); };
+  vcl::TProfileWriteBatch batch("a.ini", store);
+  for (const auto& [section, key, value] : writes) batch.Write(section, key, value);
+  EXPECT_FALSE(batch.Commit());
+  EXPECT_EQ(store.Files["a.ini"], afterTwo);
+  EXPECT_EQ(store.Rewrites, 1 + 3) << "the batch, then two writes and the one that fails";
+}
+
+TEST(PrivateProfileSnapshot, ReadsTheFileOnceAndGivesWhatItRead) {
+  TMemoryProfileStore store;
+  store.Files["a.ini"] = "[Font]\nSize=14\nName=\"Arial\"\n";
+  vcl::TProfileSnapshot snapshot("a.ini", store);
+  EXPECT_EQ(store.Reads, 0) << "nothing read before the first read";
+  EXPECT_EQ(snapshot.GetString("font", "size", kDefault, 2048), "14");
+  store.Files["a.ini"] = "[Font]\nSize=8\n";
+  EXPECT_EQ(snapshot.GetString("Font", "Name", kDefault, 4), "Ari");
+  EXPECT_EQ(snapshot.GetString("Font", "Bold", kDefault, 2048), kDefault);
+  EXPECT_EQ(store.Reads, 1);
+  EXPECT_EQ(vcl::TProfileSnapshot("a.ini", store).GetString("Font", "Size", kDefault, 2048), "8");
+
+  vcl::TProfileSnapshot missing("none.ini", store);
+  EXPECT_EQ(missing.GetString("Font", "Size", "ЖЖЖ", 3), "ЖЖ");
+  EXPECT_EQ(missing.GetString("Font", "Name", kDefault, 2048), kDefault);
+  EXPECT_EQ(store.Reads, 3);
+}
 
 }  // namespace
 }  // namespace vcl::testing

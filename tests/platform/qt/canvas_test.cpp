@@ -18,16 +18,18 @@ const vcl::TColor Red = RGBColor(255, 0, 0);
 const vcl::TColor Blue = RGBColor(0, 0, 255);
 
 struct Surface {
+  vcl::TImageSurface image;
   vcl::TCanvas canvas;
   std::vector<QRect> changes;
   explicit Surface(int w = 60, int h = 60) {
-    canvas.Impl().SetSize(w, h, 1.0, White);
-    canvas.Impl().OnChange = [this](const QRect& r) { changes.push_back(r); };
+    image.SetSize(w, h, 1.0, White);
+    image.OnChange = [this](const QRect& r) { changes.push_back(r); };
+    canvas.SetSurface(&image);
   }
   // Every pixel whose colour is c.
   Pixels Of(vcl::TColor c) const {
     Pixels out;
-    const QImage& img = canvas.Impl().Image;
+    const QImage& img = image.Image;
     const QRgb want = vcl::ToQColor(c).rgb();
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x)
@@ -36,7 +38,7 @@ struct Surface {
   }
   Pixels NotWhite() const {
     Pixels out;
-    const QImage& img = canvas.Impl().Image;
+    const QImage& img = image.Image;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x)
         if (img.pixel(x, y) != qRgb(255, 255, 255)) out.insert({x, y});
@@ -190,13 +192,15 @@ TEST(DrawText, TakesCountBytesOrAllUpToTheZero) {
 }
 
 TEST(Canvas, DrawsSharpAtTwiceTheScale) {
+  vcl::TImageSurface surface;
+  surface.SetSize(20, 20, 2.0, White);
+  ASSERT_EQ(surface.Image.size(), QSize(40, 40));
   vcl::TCanvas c;
-  c.Impl().SetSize(20, 20, 2.0, White);
-  ASSERT_EQ(c.Impl().Image.size(), QSize(40, 40));
+  c.SetSurface(&surface);
   c.Pen.Color = Blue;
   c.MoveTo(2, 5);
   c.LineTo(8, 5);
-  const QImage& img = c.Impl().Image;
+  const QImage& img = surface.Image;
   const QRgb blue = qRgb(0, 0, 255), white = qRgb(255, 255, 255);
   // One logical pixel is two device pixels, every one of them the full colour.
   for (int x = 4; x < 16; ++x) {

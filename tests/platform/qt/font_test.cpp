@@ -20,8 +20,10 @@ TEST(Font, IsDrawnAtItsDrawnPixelSize) {
 
 TEST(Font, ExtremeSizesDrawWithoutTrouble) {
   for (const int points : {0, -1, INT_MIN, 1000, 100000, INT_MAX}) {
+    vcl::TImageSurface surface;
+    surface.SetSize(50, 50, 1.0, vcl::RGBColor(255, 255, 255));
     vcl::TCanvas c;
-    c.Impl().SetSize(50, 50, 1.0, vcl::RGBColor(255, 255, 255));
+    c.SetSurface(&surface);
     c.Font.SetSize(points);
     c.Brush.Color = vcl::RGBColor(255, 0, 0);
     vcl::TRect r = vcl::Rect(0, 0, 50, 50);

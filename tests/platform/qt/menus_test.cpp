@@ -39,7 +39,7 @@ class MainMenu : public ::testing::Test {
     menu_->Images = &images_;
   }
 
-  bool MenuBuilt() const { return menu_->Impl().Menu != nullptr; }
+  bool MenuBuilt() const { return menu_->Native() != nullptr; }
 
   vcl::THandlerResolver Resolver(const std::string& missing = {}) {
     return [this, missing](const std::string& name) -> vcl::TMenuClickEvent {
@@ -213,7 +213,8 @@ TEST_F(MainMenu, ShortCutsRunTheirItemWithoutBuildingTheMenu) {
   for (const auto& row : rows) {
     calls_.clear();
     SCOPED_TRACE(row.key);
-    EXPECT_EQ(menu_->IsShortCut(vcl::KeyToShortCut(row.key, row.mods)), *row.ran != 0);
+    EXPECT_EQ(menu_->IsShortCut(vcl::KeyToShortCut(vcl::VirtualKey(row.key), vcl::KeyModifiers(row.mods))),
+              *row.ran != 0);
     EXPECT_EQ(calls_, *row.ran ? std::vector<std::string>{row.ran} : std::vector<std::string>{});
   }
   EXPECT_FALSE(MenuBuilt());

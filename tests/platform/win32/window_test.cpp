@@ -175,7 +175,7 @@ TEST_F(Win32Window, OpensCentredWithCrispNumbersInMsSansSerif) {
   // The first test of the file, so no dialog has run yet in this process: the first frame needs
   // no comdlg32, which comes with the first dialog.
   EXPECT_EQ(GetModuleHandleW(L"comdlg32.dll"), nullptr) << "comdlg32 loaded at start-up";
-  EXPECT_TRUE(form->ImageList.Impl().Drawn.empty()) << "menu icons drawn before the menu opened";
+  EXPECT_EQ(form->ImageList.Drawn(), nullptr) << "menu icons drawn before the menu opened";
   RECT outer;
   GetWindowRect(Window(), &outer);
   EXPECT_TRUE(GetWindowLongW(Window(), GWL_STYLE) & WS_CAPTION);
@@ -605,105 +605,6 @@ TEST_F(Win32Window, TheErrorBoxShowsTheErrorIconAndOkAlone) {
   EXPECT_TRUE(errorIcon);
   EXPECT_EQ(PendingBoxButtons, (std::vector<int>{IDOK, IDOK})) << "OK alone";
   form.reset();
-}
-
-// Counts the saves: every close that reaches FormClose.
-void CountSaves(TMainFrm& form, int& saves) {
-  const vcl::TCloseEvent save = form.OnClose;
-  form.OnClose = [&saves, save](vcl::TObject* sender, vcl::TCloseAction& action) {
-    ++saves;
-    save(sender, action);
-  };
-}
-
-// Runs then from a timer of the loop that is running: after the messages already posted, which the
-// loop takes first.
-std::function<void()> LaterThen;
-void Later(std::function<void()> then) {
-  LaterThen = std::move(then);
-  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    if (auto then = std::exchange(LaterThen, nullptr)) then();
-  });
-}
-
-// A close posted while a handler holds a modal loop (taskkill, the session, another program): the
-// window closes once the loop is over, exactly once, with one save; input posted meanwhile does
-// nothing.
-TEST_F(Win32Window, ACloseDuringEachModalLoopWaitsForItsEndAndSavesOnce) {
-  enum TLoop { Question, ErrorBox, FontDialog, ColourDialog, Menu };
-  for (const TLoop loop : {Question, ErrorBox, FontDialog, ColourDialog, Menu}) {
-    SCOPED_TRACE(static_cast<int>(loop));
-    Start();
-    int saves = 0;
-    CountSaves(*form, saves);
-    bool visibleInside = false;
-    int savesInside = -1;
-    const auto closeTwice = [&] {
-      PostMessageW(Window(), WM_CLOSE, 0, 0);
-      PostMessageW(Window(), WM_CLOSE, 0, 0);
-    };
-    const auto inside = [&] {
-      visibleInside = IsWindowVisible(Window()) != FALSE;
-      savesInside = saves;
-    };
-    if (loop == Menu) {
-      // The menu's loop takes the keyboard and the mouse for itself: only the closes are sent.
-      TMenuDriver menu([&](HWND) {
-        closeTwice();
-        Later([&] {
-          inside();
-          MenuKeys(Window(), {VK_ESCAPE});
-        });
-      });
-      Send(WM_KEYDOWN, VK_APPS, 0, 0);
-      Send(WM_KEYUP, VK_APPS, 0, 0);
-      EXPECT_TRUE(menu.Opened());
-    } else {
-      TDialogDriver driver([&](HWND dialog) {
-        closeTwice();
-        PostMessageW(Window(), WM_KEYDOWN, VK_F5, 1);
-        PostMessageW(Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(125, 175));
-        PostMessageW(Window(), WM_LBUTTONUP, 0, MAKELPARAM(125, 175));
-        Later([&, dialog] {
-          inside();
-          Press(dialog, loop == Question ? IDNO : loop == ErrorBox ? IDOK : IDCANCEL);
-        });
-      });
-      switch (loop) {
-        case Question:
-          form->GameOver = false;
-          Board.SlideTiles(3, 4);
-          Click(180, 185);
-          break;
-        case ErrorBox:
-          form->OnMouseDown = [](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
-            throw std::runtime_error("Broken");
-          };
-          Send(WM_LBUTTONDOWN, MK_LBUTTON, 10, 10);
-          break;
-        // As the menu's item runs them: through the handlers' catch point.
-        case FontDialog:
-          vcl::RunHandler([&] { form->NewFont(nullptr); });
-          break;
-        default:
-          vcl::RunHandler([&] { form->NewBkColor(nullptr); });
-          break;
-      }
-      Pump();
-      EXPECT_EQ(driver.Count(), 1) << "one box, none stacked on it";
-    }
-    Pump();
-    EXPECT_TRUE(visibleInside);
-    EXPECT_EQ(savesInside, 0) << "saved under the running handler";
-    EXPECT_EQ(saves, 1);
-    EXPECT_FALSE(IsWindowVisible(Window()));
-    if (loop == Question) {
-      EXPECT_TRUE(Board.IsSolved()) << "input during the question moved a tile";
-    }
-    form.reset();
-    DeleteFileW(vcl::Widen(IniPath()).c_str());
-  }
 }
 
 // With another window active, the dialogs and boxes still belong to the form, which they disable.

@@ -54,7 +54,7 @@ class TWindow : public TAnswers {
   }
 
   TMainFrm& Form() { return form_; }
-  QWidget* Widget() const { return form_.Impl().Window(); }
+  QWidget* Widget() const { return vcl::FormWidget(form_); }
 
   void Start() {
     form_.Show();
@@ -93,13 +93,15 @@ class TWindow : public TAnswers {
     return screen;
   }
   void Uncover() { Widget()->repaint(); }
+  void RequestClose() { Widget()->close(); }
 
   bool Visible() const { return Widget()->isVisible(); }
   std::string Caption() const { return Widget()->windowTitle().toStdString(); }
-  TFrame Frame() const {
+  std::optional<TFrame> Frame() const {
     const Qt::WindowFlags flags = Widget()->windowFlags();
-    return {flags.testFlag(Qt::WindowCloseButtonHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
-            flags.testFlag(Qt::WindowMaximizeButtonHint), Widget()->minimumSize() != Widget()->maximumSize()};
+    return TFrame{flags.testFlag(Qt::WindowCloseButtonHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
+                  flags.testFlag(Qt::WindowMaximizeButtonHint),
+                  Widget()->minimumSize() != Widget()->maximumSize()};
   }
   vcl::TPoint ClientOrigin() const {
     const QPoint p = Widget()->mapToGlobal(QPoint(0, 0));
@@ -156,6 +158,7 @@ class TWindow : public TAnswers {
   }
   void AnswerMenu(QMenu* menu) {
     menus.push_back({menu->pos().x(), menu->pos().y()});
+    if (menuDuring) menuDuring();
     const std::vector<std::string> path = std::exchange(menuPath, {});
     if (!path.empty()) {
       QStringList names;

@@ -124,13 +124,18 @@ class TWindow : public TAnswers {
     InvalidateRect(Window(), nullptr, FALSE);
     UpdateWindow(Window());
   }
+  // Posted, as taskkill and the session do, and handled by whatever loop runs.
+  void RequestClose() {
+    PostMessageW(Window(), WM_CLOSE, 0, 0);
+    Pump();
+  }
 
   bool Visible() const { return IsWindowVisible(Window()) != FALSE; }
   std::string Caption() const { return WindowText(Window()); }
-  TFrame Frame() const {
+  std::optional<TFrame> Frame() const {
     const LONG style = GetWindowLongW(Window(), GWL_STYLE);
-    return {(style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
-            (style & WS_THICKFRAME) != 0};
+    return TFrame{(style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
+                  (style & WS_THICKFRAME) != 0};
   }
   vcl::TPoint ClientOrigin() const {
     POINT p{0, 0};
@@ -234,6 +239,7 @@ class TWindow : public TAnswers {
       RECT r;
       GetWindowRect(menu, &r);
       menus.push_back({r.left, r.top});
+      if (menuDuring) menuDuring();
       win32_testing::MenuKeys(Window(),
                               menuPath.empty() ? std::vector<WPARAM>{VK_ESCAPE} : KeysFor(menuPath));
       menuPath.clear();

@@ -1,6 +1,7 @@
+// The Win32 layer's message box: Windows' own, held to its buttons where it has no Cancel.
 #include "Win32Impl.h"
 
-namespace win {
+namespace vcl {
 
 namespace {
 
@@ -8,7 +9,7 @@ namespace {
 // close box then, but Wine's take them for Cancel. The box's own procedure is kept under this name.
 constexpr wchar_t kBoxProcProperty[] = L"ZormiBoxProc";
 
-LRESULT CALLBACK ButtonsOnly(::HWND box, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+LRESULT CALLBACK ButtonsOnly(HWND box, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   const auto proc = reinterpret_cast<WNDPROC>(GetPropW(box, kBoxProcProperty));
   if (message == WM_CLOSE || (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) ||
       (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE))
@@ -24,7 +25,7 @@ HHOOK BoxHook = nullptr;
 
 LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) noexcept {
   if (code == HCBT_ACTIVATE) {
-    const auto window = reinterpret_cast<::HWND>(wParam);
+    const auto window = reinterpret_cast<HWND>(wParam);
     wchar_t cls[16] = L"";
     GetClassNameW(window, cls, 16);
     if (std::wstring_view(cls) == L"#32770" && GetPropW(window, kBoxProcProperty) == nullptr) {
@@ -40,12 +41,12 @@ LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) noexcept {
 
 }  // namespace
 
-int NativeMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+int Win32MessageBox(win::HWND owner, const std::string& text, const std::string& caption, unsigned type) {
   // The "W" box: the texts are UTF-8, whatever the system's ANSI code page. Yes is the first and
   // default button of a Yes/No box.
-  ::HWND parent = vcl::ToHwnd(owner);
+  HWND parent = ToHwnd(owner);
   if (parent && !IsWindow(parent)) parent = nullptr;
-  const std::wstring wtext = vcl::Widen(text), wcaption = vcl::Widen(caption);
+  const std::wstring wtext = Widen(text), wcaption = Widen(caption);
   const bool noCancel = (type & MB_TYPEMASK) == MB_YESNO || (type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE;
   if (noCancel && BoxHook == nullptr)
     BoxHook = SetWindowsHookExW(WH_CBT, WatchForBox, nullptr, GetCurrentThreadId());
@@ -57,6 +58,4 @@ int NativeMessageBox(HWND owner, const std::string& text, const std::string& cap
   return answer;
 }
 
-void NativeMessageBeep(UINT type) { ::MessageBeep(type); }
-
-}  // namespace win
+}  // namespace vcl

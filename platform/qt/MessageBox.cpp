@@ -1,13 +1,21 @@
-#include "BoxIcons.h"
-#include "QtImpl.h"
-#include "Translations.h"
-
+// The Qt layer's message box: QMessageBox with the original box's buttons and ways out.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 
-namespace win {
+#include "BoxIcons.h"
+#include "QtImpl.h"
+#include "Translations.h"
+
+namespace vcl {
+
+using win::IDNO;
+using win::IDOK;
+using win::IDYES;
+using win::MB_ICONERROR;
+using win::MB_ICONINFORMATION;
+using win::MB_YESNO;
 
 namespace {
 
@@ -29,16 +37,16 @@ class TButtonOnlyMessageBox : public QMessageBox {
 
 }  // namespace
 
-int NativeMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
-  vcl::EnsureQtTranslations();
+int QtMessageBox(win::HWND owner, const std::string& text, const std::string& caption, unsigned type) {
+  EnsureQtTranslations();
   const QMessageBox::Icon icon = (type & MB_ICONINFORMATION) ? QMessageBox::Information
                                  : (type & MB_ICONERROR)     ? QMessageBox::Critical
                                                              : QMessageBox::NoIcon;
-  QWidget* parent = vcl::ToWidget(owner);
+  QWidget* parent = ToWidget(owner);
   const QString qtext = QString::fromStdString(text), qcaption = QString::fromStdString(caption);
   // The icon is drawn by the box's style: made with none, it takes its icon once the style is set.
   const auto show = [icon](QMessageBox& box) {
-    box.setStyle(vcl::MessageBoxStyle());
+    box.setStyle(MessageBoxStyle());
     box.setIcon(icon);
     box.exec();
   };
@@ -54,6 +62,4 @@ int NativeMessageBox(HWND owner, const std::string& text, const std::string& cap
   return IDOK;
 }
 
-void NativeMessageBeep(UINT) { QApplication::beep(); }
-
-}  // namespace win
+}  // namespace vcl

@@ -1,8 +1,16 @@
+// The browser layer's message box and beep: the page's, modal over the whole page.
 #include <emscripten.h>
 
 #include "WebImpl.h"
 
-namespace win {
+namespace vcl {
+
+using win::IDNO;
+using win::IDOK;
+using win::IDYES;
+using win::MB_ICONERROR;
+using win::MB_ICONINFORMATION;
+using win::MB_YESNO;
 
 namespace {
 
@@ -12,16 +20,16 @@ EM_JS(void, zormi_beep, (), { Zormi.beep(); });
 
 }  // namespace
 
-int NativeMessageBox(HWND, const std::string& text, const std::string& caption, UINT type) {
+int PageMessageBox(const std::string& text, const std::string& caption, unsigned type) {
   // The page's box is modal over the whole page, whoever owns it; Yes/No answers IDYES or IDNO.
   const bool yesNo = (type & 0x0F) == MB_YESNO;
   const int icon = (type & MB_ICONERROR) ? 1 : (type & MB_ICONINFORMATION) ? 2 : 0;
   zormi_message_box(text.c_str(), caption.c_str(), yesNo ? 1 : 0, icon);
-  const int answer = vcl::RunModal();
+  const int answer = RunModal();
   if (!yesNo) return IDOK;
   return answer == IDYES ? IDYES : IDNO;
 }
 
-void NativeMessageBeep(UINT) { zormi_beep(); }
+void PageBeep() { zormi_beep(); }
 
-}  // namespace win
+}  // namespace vcl
