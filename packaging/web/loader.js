@@ -1,6 +1,8 @@
-// Starts compiling the program while the browser still fetches and compiles its script (zormi.js):
-// the module is compiled as its bytes arrive, and handed to the script when it asks for it
-// (Module.instantiateWasm), instead of being fetched only once the script has run.
+// The page's loader, written into index.html by BuildSite.cmake (allowed by its hash in the page's
+// policy), so that it runs while the page is parsed, before any file has come: it starts compiling
+// the program as its bytes arrive and then loads its script (zormi.js), which takes the compiled
+// module when it asks for it (Module.instantiateWasm); a script of its own would run only once it
+// had come itself.
 "use strict";
 var Module = (() => {
   const fetched = () => fetch("zormi.wasm", {credentials: "same-origin"});
