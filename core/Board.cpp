@@ -1,3 +1,4 @@
+// The board's rules: the solved arrangement, its test, and the slide of a row or column into the gap.
 #include "Board.h"
 
 #include <cassert>

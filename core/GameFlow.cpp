@@ -1,3 +1,5 @@
+// The game's flow: the hit tests of a press and a release, a key's move, the solved test and the
+// question it asks, and a new deal.
 #include "GameFlow.h"
 
 namespace core {

@@ -1,3 +1,5 @@
+// The shuffle's walk: each step tries the gap's neighbours in a fixed order, a coin deciding each,
+// and never moves back the tile it just moved.
 #include "Shuffle.h"
 
 #include <cassert>

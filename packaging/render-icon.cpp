@@ -1,6 +1,6 @@
 // Renders the program's SVG icon to a square PNG of the given size, for the icon theme; or, to a
-// file named *.argb, to Qt's premultiplied ARGB32 pixels as they lie in memory, for the program to
-// take as they are.
+// file named *.argb, to Qt's ARGB32 pixels (not premultiplied) as they lie in memory, for the program
+// to take as they are: the window icon that the X server is given is in that form.
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -35,10 +35,11 @@ int main(int argc, char** argv) {
   painter.end();
   const QString out = QString::fromLocal8Bit(argv[3]);
   if (!out.endsWith(QLatin1String(".argb"))) return image.save(out) ? 0 : 1;
+  const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
   QFile file(out);
-  const auto bytes = static_cast<qint64>(image.sizeInBytes());
+  const auto bytes = static_cast<qint64>(straight.sizeInBytes());
   return file.open(QIODevice::WriteOnly) &&
-                 file.write(reinterpret_cast<const char*>(image.constBits()), bytes) == bytes
+                 file.write(reinterpret_cast<const char*>(straight.constBits()), bytes) == bytes
              ? 0
              : 1;
 }

@@ -1,3 +1,4 @@
+// The nine keys of the look read in one batch at the start and written in one at the close.
 #include "Settings.h"
 
 #include <array>

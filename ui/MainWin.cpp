@@ -1,3 +1,5 @@
+// TMainFrm's handlers: start-up, painting the board cell by cell, the mouse, the menu's commands with
+// their dialogs, and the save at the close.
 #include "MainWin.h"
 
 #include <algorithm>

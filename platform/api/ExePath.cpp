@@ -1,3 +1,4 @@
+// The running program's path, which a test may set in place of the system's answer.
 #include "ExePath.h"
 
 namespace vcl {

@@ -1,3 +1,5 @@
+// Windows-1251 by table: its 128 upper bytes and the Unicode characters they stand for; a character it
+// lacks becomes '?'.
 #include "Cp1251.h"
 
 #include <array>

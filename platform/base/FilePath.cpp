@@ -1,3 +1,4 @@
+// A path's folder and name, split at its last separator.
 #include "FilePath.h"
 
 namespace vcl {

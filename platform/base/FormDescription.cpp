@@ -1,3 +1,5 @@
+// The description's text read line by line into objects and their properties; an error names the
+// property it is about.
 #include "FormDescription.h"
 
 #include <algorithm>
@@ -125,11 +127,19 @@ class TReader {
     return v;
   }
 
+  // Passes the blank lines. The line it stops at is kept, trimmed, with where the next begins: a
+  // line is looked at several times (at its end? an object? a property?) and scanned once.
   void SkipBlank() {
-    while (pos_ < text_.size()) {
+    while (pos_ < text_.size() && pos_ != keptAt_) {
       const auto eol = text_.find('\n', pos_);
       const auto end = eol == std::string_view::npos ? text_.size() : eol;
-      if (!Trim(text_.substr(pos_, end - pos_)).empty()) return;
+      const std::string_view line = Trim(text_.substr(pos_, end - pos_));
+      if (!line.empty()) {
+        keptAt_ = pos_;
+        kept_ = line;
+        keptNext_ = eol == std::string_view::npos ? text_.size() : eol + 1;
+        return;
+      }
       pos_ = end + 1;
       ++line_;
     }
@@ -137,14 +147,19 @@ class TReader {
 
   std::string_view PeekLine() {
     SkipBlank();
+    if (pos_ == keptAt_) return kept_;
     const auto eol = text_.find('\n', pos_);
     return Trim(text_.substr(pos_, (eol == std::string_view::npos ? text_.size() : eol) - pos_));
   }
 
   std::string_view NextLine() {
     const std::string_view line = PeekLine();
-    const auto eol = text_.find('\n', pos_);
-    pos_ = eol == std::string_view::npos ? text_.size() : eol + 1;
+    if (pos_ == keptAt_) {
+      pos_ = keptNext_;
+    } else {
+      const auto eol = text_.find('\n', pos_);
+      pos_ = eol == std::string_view::npos ? text_.size() : eol + 1;
+    }
     ++line_;
     return line;
   }
@@ -156,6 +171,9 @@ class TReader {
   std::string_view text_;
   std::size_t pos_ = 0;
   int line_ = 0;
+  std::size_t keptAt_ = std::string_view::npos;  // where the kept line begins
+  std::string_view kept_;
+  std::size_t keptNext_ = 0;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Colour names and numbers, and the font properties, of a form description.
 #include "FormProperties.h"
 
 #include <map>

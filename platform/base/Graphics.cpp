@@ -1,3 +1,4 @@
+// Colours resolved through the system palette, and a font's name and its size in points and pixels.
 #include "Graphics.h"
 
 #include <algorithm>

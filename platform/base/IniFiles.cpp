@@ -1,3 +1,5 @@
+// TIniFile's readers and writers, the integer conversion they share, and the batches that read once
+// and rewrite once.
 #include "IniFiles.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Menu items built from a form description, and the names of their shortcut keys.
 #include "MenuItems.h"
 
 #include <stdexcept>

@@ -1,3 +1,5 @@
+// GetPrivateProfileStringA and WritePrivateProfileStringA over the profile store: the file decoded,
+// its lines searched or edited, and encoded again as it was.
 #include "PrivateProfile.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// Telling a profile file's encoding by its byte-order mark, and converting its text to and from the
+// program's strings.
 #include "ProfileEncoding.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The lines of a profile file: sections and keys found in one pass over its bytes, and a key's line
+// replaced or added where the format puts it.
 #include "ProfileLines.h"
 
 #include <algorithm>

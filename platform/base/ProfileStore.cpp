@@ -1,3 +1,5 @@
+// The store of the system's files: reads and rewrites of the file, or of the user's own copy where one
+// stands in for it.
 #include "ProfileStore.h"
 
 #include "UserCopy.h"

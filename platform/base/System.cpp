@@ -1,3 +1,4 @@
+// The run time's pseudo-random generator, a 32-bit linear congruential one seeded from the clock.
 #include "System.h"
 
 #include <cassert>

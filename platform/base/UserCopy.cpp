@@ -1,3 +1,4 @@
+// The decision of where a settings file's copy lives, made once a run for each path.
 #include "UserCopy.h"
 
 #include <map>

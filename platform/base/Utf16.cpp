@@ -1,3 +1,4 @@
+// UTF-8 and UTF-16 converted into each other; a malformed sequence becomes U+FFFD.
 #include "Utf16.h"
 
 #include "Cp1251.h"

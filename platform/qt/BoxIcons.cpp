@@ -1,3 +1,4 @@
+// The error and information icons of the message box, drawn in code at the screen's scale.
 #include "BoxIcons.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The C library's character type made UTF-8 where the locale is C, so that Xlib can convert the title.
 #include "CharacterLocale.h"
 
 #include <clocale>

@@ -1,3 +1,5 @@
+// The colour dialog on Qt widgets, drawn from the dialog model: the basic and custom colours, the
+// editor's fields, and its keys.
 #include "ColorDialog.h"
 
 #include <QAbstractButton>

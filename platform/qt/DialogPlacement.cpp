@@ -1,3 +1,4 @@
+// A dialog centred over its owner window, within the free area of the owner's screen.
 #include "DialogPlacement.h"
 
 #include <QGuiApplication>

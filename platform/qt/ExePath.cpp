@@ -1,3 +1,4 @@
+// The running program's path, as Qt knows it.
 #include "ExePath.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// The font dialog on Qt widgets, drawn from the dialog model: faces, styles, sizes, effects, colour,
+// script and sample.
 #include "FontDialog.h"
 
 #include <QCheckBox>

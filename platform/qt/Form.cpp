@@ -29,12 +29,14 @@ class TFormWidget : public QWidget {
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
     surface_.OnChange = [this](const QRect& area) { CopyToScreen(area); };
+    surface_.Refresh = [this] { EnsureImage(); };
   }
 
   TImageSurface& Surface() { return surface_; }
 
   // The image must match the client area and the screen's scale before anything is drawn on it.
   void EnsureImage() {
+    surface_.Stale = false;
     const qreal ratio = devicePixelRatioF();
     const QImage& image = surface_.Image;
     if (image.isNull() || image.devicePixelRatio() != ratio ||
@@ -49,7 +51,8 @@ class TFormWidget : public QWidget {
       setFixedSize(width, height);
     else
       resize(width, height);
-    EnsureImage();
+    // Made when something draws or paints, at the size the window has then.
+    surface_.Stale = true;
   }
 
  protected:

@@ -1,5 +1,7 @@
 // The Qt layer's surface: a backing image that the form's widget copies to the screen.
 #include <QPainter>
+#include <algorithm>
+#include <cwchar>
 
 #include "QtGraphics.h"
 #include "QtImpl.h"
@@ -10,7 +12,25 @@ namespace {
 
 QRect ToQRect(const TRect& r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)); }
 
+// Sets count pixels from row on. The C library's wide fill stores several at a time but costs a
+// call, more than the few stores of an upright line's row.
+void SetPixels(QRgb* row, int count, QRgb pixel) {
+  if constexpr (sizeof(wchar_t) == sizeof(QRgb)) {
+    if (count > 8) {
+      std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel),
+                   static_cast<std::size_t>(count));
+      return;
+    }
+  }
+  std::fill_n(row, count, pixel);
+}
+
 }  // namespace
+
+QImage& TImageSurface::Target() {
+  if (Stale && Refresh) Refresh();
+  return Image;
+}
 
 void TImageSurface::SetSize(int width, int height, qreal devicePixelRatio, TColor background) {
   Image = QImage(qRound(width * devicePixelRatio), qRound(height * devicePixelRatio), QImage::Format_RGB32);
@@ -29,9 +49,20 @@ void TImageSurface::Changed(const QRect& area) {
 
 void TImageSurface::Fill(const TRect& r, TColor color) {
   const QRect area = ToQRect(r);
-  if (Image.isNull()) return;
-  {
-    QPainter p(&Image);
+  QImage& image = Target();
+  if (image.isNull()) return;
+  // At the screen's own scale a logical pixel is one pixel of the image, set here directly: a painter
+  // for each of a cell's small fills (its lines are fills too) costs more than the fills themselves.
+  if (image.devicePixelRatio() == 1.0 && image.format() == QImage::Format_RGB32) {
+    const QRect on = area & image.rect();
+    if (on.isEmpty()) return;
+    const QRgb pixel = ToQColor(color).rgb();
+    const qsizetype stride = image.bytesPerLine();
+    uchar* line = image.bits() + on.top() * stride;
+    for (int y = on.top(); y <= on.bottom(); ++y, line += stride)
+      SetPixels(reinterpret_cast<QRgb*>(line) + on.left(), on.width(), pixel);
+  } else {
+    QPainter p(&image);
     p.fillRect(area, ToQColor(color));
   }
   Changed(area);
@@ -53,7 +84,7 @@ TTextExtent TImageSurface::MeasureText(const TFont& font, std::string_view text)
 }
 
 void TImageSurface::DrawText(const TFont& font, std::string_view text, int x, int y, const TRect& clip) {
-  if (Image.isNull()) return;
+  if (Target().isNull()) return;
   const QFontMetrics& m = Metrics(font);
   const QRect area = ToQRect(clip);
   {

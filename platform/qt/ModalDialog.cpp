@@ -1,3 +1,4 @@
+// A kept dialog run modally over its owner, placed where dialogs open.
 #include "ModalDialog.h"
 
 #include <QDialog>

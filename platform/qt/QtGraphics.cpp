@@ -1,3 +1,4 @@
+// Our colours as QColor and our fonts as QFont, at 96 pixels per inch whatever the screen.
 #include "QtGraphics.h"
 
 namespace vcl {

@@ -30,6 +30,10 @@ class TImageSurface final : public TSurface {
   // Called after each drawing call with the logical area it may have changed; inside a batch,
   // once when the batch ends, with the union of the areas.
   std::function<void(const QRect&)> OnChange;
+  // The image no longer fits the client area: Refresh makes it anew before anything draws on it. A
+  // size set step by step before the first frame then makes one image, not one a step.
+  bool Stale = false;
+  std::function<void()> Refresh;
 
   // A new backing image: size in logical pixels, device pixel ratio, and the colour that fills it.
   void SetSize(int width, int height, qreal devicePixelRatio, TColor background);
@@ -42,6 +46,8 @@ class TImageSurface final : public TSurface {
 
  private:
   void Changed(const QRect& area);
+  // The image, made anew first where it is stale.
+  QImage& Target();
   const QFontMetrics& Metrics(const TFont& font);
 
   bool batch_ = false;

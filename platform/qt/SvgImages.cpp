@@ -1,3 +1,4 @@
+// Rendering a compiled-in SVG drawing to a pixmap at a given size and scale.
 #include "SvgImages.h"
 
 #include <QBuffer>
@@ -36,10 +37,12 @@ QIcon WindowIcon(const std::string& path) {
     const std::string name = path + "@" + std::to_string(size) + "x" + std::to_string(size) + ".argb";
     const std::optional<std::string_view> pixels = Resource(name);
     if (!pixels || pixels->size() != static_cast<std::size_t>(size) * size * 4) continue;
-    // The resource outlives the image: wrapped, not copied, until the pixmap takes its copy.
+    // The resource outlives the image: wrapped, not copied. Its pixels are in the form the X server
+    // takes a window icon in, so the pixmap keeps them unconverted and Qt sends them as they are,
+    // with no premultiplying here and no undoing it at the show.
     const QImage image(reinterpret_cast<const uchar*>(pixels->data()), size, size, qsizetype{size} * 4,
-                       QImage::Format_ARGB32_Premultiplied);
-    icon.addPixmap(QPixmap::fromImage(image));
+                       QImage::Format_ARGB32);
+    icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
   }
   return icon;
 }

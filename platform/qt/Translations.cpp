@@ -1,3 +1,4 @@
+// Loading Qt's own translations for the desktop's language, where they are installed.
 #include "Translations.h"
 
 #include <QCoreApplication>

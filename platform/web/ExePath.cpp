@@ -1,3 +1,4 @@
+// The running program's path in the page: a name only, at the top of the page's storage.
 #include "ExePath.h"
 
 namespace vcl {

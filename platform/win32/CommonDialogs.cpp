@@ -1,3 +1,4 @@
+// comdlg32 loaded at the first font or colour dialog, not at start-up.
 #include <stdexcept>
 
 #include "Win32Impl.h"

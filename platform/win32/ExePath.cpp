@@ -1,3 +1,4 @@
+// The running program's path, as Windows knows it, in UTF-8.
 #include "ExePath.h"
 
 #include "Win32Impl.h"

@@ -8,9 +8,12 @@
 #include <QMessageBox>
 #include <functional>
 
+#include "MenuItemNames.h"
 #include "WindowFixture.h"
 
 namespace {
+
+using namespace menu_items;
 
 using qt_testing::WhenMenuOpen;
 using qt_testing::WhenModalOpen;
@@ -75,7 +78,8 @@ TEST(Commands, AClosedMenuAndCancelDrawNothing) {
   w.Show();
   WhenMenuOpen([](QMenu*) {});
   w.RightClick();
-  for (const QStringList& path : {QStringList{"N1", "N9"}, QStringList{"N1", "N8"}, QStringList{"N1", "N7"}})
+  for (const QStringList& path :
+       {QStringList{kSettings, kFont}, QStringList{kSettings, kBkColor}, QStringList{kSettings, kBlockColor}})
     RunCommand(w, path, [](QWidget* d) { Click(d, "cancel"); });
   EXPECT_EQ(w.drawn, 0);
 }
@@ -130,11 +134,11 @@ TEST(Commands, DialogsBelongToTheWindowWithNoActiveWindow) {
     QStringList path;
     std::function<void(QWidget*)> close;
   } rows[] = {
-      {{"N1", "N9"}, [](QWidget* d) { Click(d, "ok"); }},
-      {{"N1", "N9"}, [](QWidget* d) { Click(d, "cancel"); }},
-      {{"N1", "N9"}, [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }},
-      {{"N1", "N8"}, [](QWidget* d) { Click(d, "ok"); }},
-      {{"N1", "N7"}, [](QWidget* d) { Click(d, "cancel"); }},
+      {{kSettings, kFont}, [](QWidget* d) { Click(d, "ok"); }},
+      {{kSettings, kFont}, [](QWidget* d) { Click(d, "cancel"); }},
+      {{kSettings, kFont}, [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+      {{kSettings, kBkColor}, [](QWidget* d) { Click(d, "ok"); }},
+      {{kSettings, kBlockColor}, [](QWidget* d) { Click(d, "cancel"); }},
   };
   // clang-format on
   for (const auto& row : rows) {

@@ -8,9 +8,12 @@
 #include <QListWidget>
 #include <QSpinBox>
 
+#include "MenuItemNames.h"
 #include "WindowFixture.h"
 
 namespace {
+
+using namespace menu_items;
 
 QString Home;
 
@@ -35,24 +38,24 @@ TEST(Run, WritesNoFileButTheSettingsFile) {
     ini = w.IniPath();
     w.Show();
     w.Key(Qt::Key_F5);
-    ui_testing::RunCommand(w, {"N2"});
-    ui_testing::RunCommand(w, {"N1", "N9"}, [](QWidget* d) {
+    ui_testing::RunCommand(w, {kNewGame});
+    ui_testing::RunCommand(w, {kSettings, kFont}, [](QWidget* d) {
       auto* style = d->findChild<QListWidget*>("style");
       ASSERT_NE(style, nullptr);
       style->setCurrentRow(2);
       Click(d, "ok");
     });
-    for (const char* item : {"N8", "N7"})
-      ui_testing::RunCommand(w, {"N1", item}, [](QWidget* d) {
+    for (const char* item : {kBkColor, kBlockColor})
+      ui_testing::RunCommand(w, {kSettings, item}, [](QWidget* d) {
         auto* red = d->findChild<QSpinBox*>("red");
         ASSERT_NE(red, nullptr);
         red->setValue(50);
         Click(d, "add");
         Click(d, "ok");
       });
-    ui_testing::RunCommand(w, {"N1", "N9"}, [](QWidget* d) { Click(d, "cancel"); });
-    ui_testing::RunCommand(w, {"N1", "N3"});
-    ui_testing::RunCommand(w, {"N6"});
+    ui_testing::RunCommand(w, {kSettings, kFont}, [](QWidget* d) { Click(d, "cancel"); });
+    ui_testing::RunCommand(w, {kSettings, kDefault});
+    ui_testing::RunCommand(w, {kExit});
     EXPECT_FALSE(w.Widget()->isVisible());
     EXPECT_TRUE(w.errors.empty());
     QCoreApplication::processEvents();

@@ -155,7 +155,7 @@ struct TLookCase {
   const char* name;
   const char* ini;
   vcl::TColor face, gap;
-  std::optional<vcl::TColor> light;    // LightenColor(face) when not given
+  vcl::TColor light;                   // the lit edges
   std::optional<vcl::TColor> numbers;  // the numbers' colour, when it differs from the face
   friend void PrintTo(const TLookCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -166,7 +166,7 @@ TEST_P(Look, EachTileIsARaisedButtonWithItsNumberAndTheGapIsFlat) {
   const TLookCase& c = GetParam();
   TWindow w(c.ini);
   w.Start();
-  const TRGB face = Rgb(c.face), light = Rgb(c.light.value_or(LightenColor(c.face))), gap = Rgb(c.gap);
+  const TRGB face = Rgb(c.face), light = Rgb(c.light), gap = Rgb(c.gap);
   const TScreen s = w.Screen();
   ASSERT_EQ(s.width, 200);
   ASSERT_EQ(s.height, 200);
@@ -197,7 +197,9 @@ TEST_P(Look, EachTileIsARaisedButtonWithItsNumberAndTheGapIsFlat) {
 INSTANTIATE_TEST_SUITE_P(
     Window, Look,
     ::testing::Values(
-        TLookCase{"Default", nullptr, vcl::clBtnFace, vcl::clBtnFace, std::nullopt, vcl::clBlack},
+        // Every layer's button face is a light grey: white edges.
+        TLookCase{"Default", nullptr, vcl::clBtnFace, vcl::clBtnFace, vcl::RGBColor(255, 255, 255),
+                  vcl::clBlack},
         // Tiles and gap of one colour, (128, 0, 0), red edges.
         TLookCase{"MaroonTilesAndGap", "[Form]\r\nBlColor=128\r\nBkColor=128\r\n", vcl::RGBColor(128, 0, 0),
                   vcl::RGBColor(128, 0, 0), vcl::RGBColor(255, 0, 0), vcl::clBlack},
@@ -661,7 +663,7 @@ TEST(Commands, EachColourCommandStartsOnItsOwnColourAndTheyShareTheCustomColours
   RunCommand(w, {"N1", "N7"});
   EXPECT_EQ(w.dialogSeen.colour, (TRGB{128, 128, 0}));
   EXPECT_EQ(w.Form().BlockColor, vcl::RGBColor(0, 128, 128));
-  EXPECT_EQ(w.Form().LightColor, LightenColor(vcl::RGBColor(0, 128, 128)));
+  EXPECT_EQ(w.Form().LightColor, vcl::RGBColor(0, 255, 255));
   EXPECT_EQ(w.Form().BkColor, vcl::RGBColor(10, 20, 30));
   s = w.Screen();
   EXPECT_EQ(s.At(10, 10), (TRGB{0, 128, 128}));  // face

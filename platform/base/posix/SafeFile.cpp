@@ -54,11 +54,6 @@ class TFd {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
   TFd Duplicate() const { return TFd(fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1); }
 
  private:
@@ -127,11 +122,24 @@ bool IsEntryName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-mode_t DefaultMode() {
+// The process's umask, read where the kernel shows it (Linux 4.7 on): setting it to read it would leave
+// the process without one for a moment, and a file that another thread creates then would get mode 0666.
+mode_t CurrentUmask() {
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr)
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask & 0777);
+  }
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return mask;
 }
+
+mode_t DefaultMode() { return 0666 & ~CurrentUmask(); }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;

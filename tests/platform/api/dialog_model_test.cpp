@@ -12,7 +12,7 @@ namespace model = vcl::dialog_model;
 TEST(DialogModel, TheBasicColoursAreFortyEightDistinctOnesOnTheClassicGrid) {
   const std::set<vcl::TColor> distinct(model::kBasicColors.begin(), model::kBasicColors.end());
   EXPECT_EQ(distinct.size(), 48u);
-  // Where the classic grid has them, row by row from the top left (the tests of both layers click these).
+  // Where the classic grid has them, row by row from the top left (the Qt and browser tests click these).
   const struct {
     int index;
     vcl::TColor color;

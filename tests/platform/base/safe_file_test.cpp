@@ -33,6 +33,20 @@ mode_t ModeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
+// Makes every later call of the system call nr in this process fail with error, as a kernel without it
+// (or a sandbox) would; false when the filter cannot be installed. For a child process only.
+bool FailSystemCall(unsigned nr, unsigned error) {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 TEST(SafeFile, FailsWithoutCreatingAnything) {
   TempDir dir;
   WriteBytes(dir.File("file"), "x");
@@ -152,6 +166,24 @@ TEST(SafeFile, TakesOnlyTheReadAndWriteBitsOfAFileOfTheUsersOwn) {
   ::umask(savedMask);
   ASSERT_TRUE(newWritten);
   EXPECT_EQ(ModeOf(dir.File("new.ini")), 0640u);
+}
+
+// The mode of a new file comes from the umask without setting it: a save that set it to 0 to read it
+// would leave, for that moment, every other thread's new files open to all. Here umask itself fails
+// (a save that called it would read a mask of all ones and write the file with no bits at all).
+TEST(SafeFile, NewFileModeIsReadWithoutSettingTheUmask) {
+  TempDir dir;
+  const std::string path = dir.File("new.ini");
+  const int status = RunAsUser(
+      [&] {
+        ::umask(027);
+        if (!FailSystemCall(SYS_umask, EPERM)) return false;
+        return vcl::WritePrivateProfileStringA("Font", "Size", "14", path);
+      },
+      0);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(ModeOf(path), 0640u);
+  EXPECT_EQ(ReadBytes(path), "[Font]\r\nSize=14\r\n");
 }
 
 TEST(SafeFile, KeepsTheOldOwnerAndGroup) {
@@ -441,16 +473,7 @@ TEST(SafeFile, WithoutOpenat2TheSameRulesHold) {
       [&] {
         ::setenv("HOME", dir.File("home").c_str(), 1);
         ::unsetenv("XDG_CONFIG_HOME");
-        sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-          return false;
+        if (!FailSystemCall(SYS_openat2, ENOSYS)) return false;
         open_how how{};
         if (::syscall(SYS_openat2, AT_FDCWD, "/", &how, sizeof how) >= 0 || errno != ENOSYS) return false;
         return vcl::WritePrivateProfileStringA("Font", "Size", "14", dir.File("conf/Zormi.ini")) &&

@@ -67,6 +67,16 @@ class UserCopy : public ::testing::Test {
   static bool Write(const std::string& path) {
     return WritePrivateProfileStringA("Font", "Size", "14", path);
   }
+  // Whether a write of the shared file through TIniFile fails with the error that names the copy.
+  bool WriteFailsNamingTheCopy() const {
+    TIniFile ini(Shared());
+    try {
+      ini.WriteInteger("Font", "Size", 14);
+    } catch (const EIniFileException& e) {
+      return e.what() == "Unable to write to " + Copy();
+    }
+    return false;
+  }
 
   TempDir dir_;
 };
@@ -556,13 +566,7 @@ TEST_F(UserCopy, RootWritesNothingWhereAFolderOrLinkOnTheWayIsAnotherUsers) {
                   [&] {
                     ::setenv("HOME", Home().c_str(), 1);
                     ::unsetenv("XDG_CONFIG_HOME");
-                    TIniFile ini(Shared());
-                    try {
-                      ini.WriteInteger("Font", "Size", 14);
-                    } catch (const EIniFileException& e) {
-                      return e.what() == "Unable to write to " + Copy();
-                    }
-                    return false;
+                    return WriteFailsNamingTheCopy();
                   },
                   0),
               0)
@@ -621,13 +625,7 @@ TEST_F(UserCopy, FullDiskRaisesTheErrorNamingTheCopy) {
                      std::signal(SIGXFSZ, SIG_IGN);
                      const rlimit small{4096, 4096};
                      CHILD_EXPECT(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-                     TIniFile ini(Shared());
-                     try {
-                       ini.WriteInteger("Font", "Size", 14);
-                     } catch (const EIniFileException& e) {
-                       return e.what() == "Unable to write to " + Copy();
-                     }
-                     return false;
+                     return WriteFailsNamingTheCopy();
                    }),
             0);
   EXPECT_FALSE(fs::exists(Copy()));

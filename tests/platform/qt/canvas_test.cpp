@@ -65,6 +65,14 @@ TEST(Canvas, FillRectLeavesOutTheRightAndBottomEdges) {
   EXPECT_EQ(s.Of(Red), Box(2, 3, 6, 8));
   ASSERT_EQ(s.changes.size(), 1u);
   EXPECT_EQ(s.changes[0], QRect(2, 3, 4, 5));
+
+  Surface edge;  // past every edge of the 60 x 60 surface: what is on it
+  edge.canvas.Brush.Color = Red;
+  edge.canvas.FillRect(vcl::Rect(-5, 50, 70, 70));
+  edge.canvas.FillRect(vcl::Rect(55, -5, 70, 3));
+  Pixels inside = Box(0, 50, 60, 60);
+  inside.merge(Box(55, 0, 60, 3));
+  EXPECT_EQ(edge.Of(Red), inside);
 }
 
 TEST(Canvas, ABatchReportsItsChangesOnceWhenTheOutermostEnds) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The text rule and RunHandler are tested for both layers in ../api/interface_test.cpp.
+// The text rule and RunHandler are tested once, for every layer, in ../api/interface_test.cpp.
 TEST(ErrorBox, TheRealBoxIsModalWithTheErrorIconAndOk) {
   vcl::Application->Title = "Зорми";
   bool seen = false;

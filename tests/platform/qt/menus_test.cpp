@@ -15,11 +15,14 @@
 #include "FindObject.h"
 #include "FormDescription.h"
 #include "ImageList.h"
+#include "MenuItemNames.h"
 #include "Menus.h"
 #include "QtDrive.h"
 #include "QtImpl.h"
 
 namespace {
+
+using namespace menu_items;
 
 using vcl::testing::FindObject;
 
@@ -113,15 +116,15 @@ void ChooseLater(const char* name) {
 TEST_F(MainMenu, ShowsTheDescribedItemsWithTheirIconsAndKeys) {
   EXPECT_FALSE(MenuBuilt());
   QMenu* qmenu = vcl::NativeMenu(*menu_);
-  ExpectActions(*qmenu, {{"N2", "Новая игра\tF5", false},
-                         {"N1", "&Настройка", true},
-                         {"N5", "", false},
-                         {"N6", "Выход\tEsc", false}});
-  ExpectActions(*MenuAction(qmenu, "N1")->menu(), {{"N9", "Шрифт...", false},
-                                                   {"N8", "Цвет фона...", false},
-                                                   {"N7", "Цвет блоков...", false},
-                                                   {"N4", "", false},
-                                                   {"N3", "По умолчанию", false}});
+  ExpectActions(*qmenu, {{kNewGame, "Новая игра\tF5", false},
+                         {kSettings, "&Настройка", true},
+                         {kMenuLine, "", false},
+                         {kExit, "Выход\tEsc", false}});
+  ExpectActions(*MenuAction(qmenu, kSettings)->menu(), {{kFont, "Шрифт...", false},
+                                                        {kBkColor, "Цвет фона...", false},
+                                                        {kBlockColor, "Цвет блоков...", false},
+                                                        {kSettingsLine, "", false},
+                                                        {kDefault, "По умолчанию", false}});
   EXPECT_EQ(vcl::ImagePixmap(images_, 0).size() / vcl::ImagePixmap(images_, 0).devicePixelRatio(),
             QSize(20, 20));
 }
@@ -132,7 +135,7 @@ TEST_F(MainMenu, DrawsItsIconsAtTheImageListsSize) {
   qmenu->popup(QPoint(0, 0));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(qmenu));
   const QImage shot = qmenu->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QRect row = qmenu->actionGeometry(MenuAction(qmenu, "N6"));
+  const QRect row = qmenu->actionGeometry(MenuAction(qmenu, kExit));
   qmenu->close();
   ASSERT_EQ(shot.devicePixelRatio(), 1.0);
 
@@ -170,14 +173,14 @@ class WindowsMade : public QObject {
 // opening of a run: each menu's window is made at the size it opens at, the first time too.
 TEST_F(MainMenu, EachMenusWindowIsMadeAtTheSizeItOpensAt) {
   QMenu* qmenu = vcl::NativeMenu(*menu_);
-  QMenu* settings = MenuAction(qmenu, "N1")->menu();
-  settings->setObjectName("N1");
+  QMenu* settings = MenuAction(qmenu, kSettings)->menu();
+  settings->setObjectName(kSettings);
   WindowsMade made;
   qmenu->installEventFilter(&made);
   settings->installEventFilter(&made);
   qmenu->popup(QPoint(30, 40));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(qmenu));
-  qmenu->setActiveAction(MenuAction(qmenu, "N1"));
+  qmenu->setActiveAction(MenuAction(qmenu, kSettings));
   QTest::keyClick(qmenu, Qt::Key_Right);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
   const std::vector<std::string> opened{WindowsMade::Named(*qmenu), WindowsMade::Named(*settings)};
@@ -186,11 +189,11 @@ TEST_F(MainMenu, EachMenusWindowIsMadeAtTheSizeItOpensAt) {
 }
 
 TEST_F(MainMenu, ItemsAreReachableByName) {
-  ASSERT_NE(menu_->Find("N6"), nullptr);
-  EXPECT_EQ(menu_->Find("N6")->ShortCut, 27);
-  ASSERT_NE(menu_->Find("N3"), nullptr);
-  EXPECT_EQ(menu_->Find("N3")->ImageIndex, 6);
-  EXPECT_TRUE(menu_->Find("N4")->IsLine());
+  ASSERT_NE(menu_->Find(kExit), nullptr);
+  EXPECT_EQ(menu_->Find(kExit)->ShortCut, 27);
+  ASSERT_NE(menu_->Find(kDefault), nullptr);
+  EXPECT_EQ(menu_->Find(kDefault)->ImageIndex, 6);
+  EXPECT_TRUE(menu_->Find(kSettingsLine)->IsLine());
   EXPECT_EQ(menu_->Find("N10"), nullptr);
 }
 
@@ -231,10 +234,10 @@ TEST_F(MainMenu, AnUnknownHandlerIsAnErrorAtStart) {
 
 TEST_F(MainMenu, PopupRunsTheChosenItemAfterTheMenuHasClosed) {
   bool menuOpenDuringHandler = true;
-  menu_->Find("N2")->OnClick = [&](vcl::TObject*) {
+  menu_->Find(kNewGame)->OnClick = [&](vcl::TObject*) {
     menuOpenDuringHandler = QApplication::activePopupWidget();
   };
-  ChooseLater("N2");
+  ChooseLater(kNewGame);
   menu_->Popup(nullptr, 30, 40);
   EXPECT_FALSE(menuOpenDuringHandler);
   EXPECT_EQ(vcl::NativeMenu(*menu_)->pos(), QPoint(30, 40));
@@ -242,7 +245,7 @@ TEST_F(MainMenu, PopupRunsTheChosenItemAfterTheMenuHasClosed) {
 
 TEST_F(MainMenu, AnErrorOfTheChosenItemReachesTheCallerOfPopup) {
   throwing_ = "ExitMIClick";
-  ChooseLater("N6");
+  ChooseLater(kExit);
   EXPECT_THROW(menu_->Popup(nullptr, 0, 0), std::runtime_error);
   EXPECT_EQ(calls_, std::vector<std::string>{"ExitMIClick(N6)"});
 }
@@ -251,9 +254,9 @@ TEST_F(MainMenu, ASubmenuItemCanBeChosen) {
   QTimer::singleShot(0, [] {
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(popup, nullptr);
-    popup->setActiveAction(MenuAction(popup, "N1"));
+    popup->setActiveAction(MenuAction(popup, kSettings));
     QTest::keyClick(popup, Qt::Key_Right);
-    ChooseLater("N8");
+    ChooseLater(kBkColor);
   });
   menu_->Popup(nullptr, 0, 0);
   EXPECT_EQ(calls_, std::vector<std::string>{"NewBkColor(N8)"});

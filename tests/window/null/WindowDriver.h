@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "ExePath.h"
+#include "FormInput.h"
 #include "MainWin.h"
 #include "NullLayer.h"
 #include "TempDir.h"
@@ -16,7 +17,7 @@
 
 namespace window_testing {
 
-class TWindow : public TAnswers {
+class TWindow : public TAnswers, public TFormInput<TWindow> {
  public:
   explicit TWindow(const char* ini = nullptr) {
     vcl::Application->Initialize();
@@ -57,29 +58,6 @@ class TWindow : public TAnswers {
   vcl::TNullWindow& Window() const { return vcl::NullWindow(*form_); }
 
   void Start() { form_->Show(); }
-
-  void Press(vcl::TMouseButton button, int x, int y) { form_->MousePressed(button, x, y); }
-  void DoublePress(vcl::TMouseButton button, int x, int y) { form_->MousePressed(button, x, y); }
-  void Release(vcl::TMouseButton button, int x, int y) {
-    const vcl::TPoint origin = ClientOrigin();
-    form_->MouseReleased(button, x, y, origin.X + x, origin.Y + y);
-  }
-  void Key(TKey key) {
-    switch (key) {
-      case TKey::F5:
-        form_->KeyPressed(vcl::VK_F1 + 4, {});
-        return;
-      case TKey::Escape:
-        form_->KeyPressed(vcl::VK_ESCAPE, {});
-        return;
-      case TKey::MenuKey:
-        form_->KeyPressed(vcl::VK_APPS, {});
-        return;
-      case TKey::ShiftF10:
-        form_->KeyPressed(vcl::VK_F10, {.Shift = true});
-        return;
-    }
-  }
 
   TScreen Screen() const {
     const vcl::TPixelSurface& p = Window().Pixels();

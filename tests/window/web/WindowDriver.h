@@ -17,6 +17,7 @@
 
 #include "Application.h"
 #include "ExePath.h"
+#include "FormInput.h"
 #include "MainWin.h"
 #include "SafeFile.h"
 #include "WebImpl.h"
@@ -122,7 +123,7 @@ inline std::string Text(const char* selector, bool value = false) {
 
 }  // namespace page
 
-class TWindow : public TAnswers {
+class TWindow : public TAnswers, public TFormInput<TWindow> {
  public:
   explicit TWindow(const char* ini = nullptr) {
     vcl::Application->Initialize();
@@ -151,29 +152,6 @@ class TWindow : public TAnswers {
   TMainFrm& Form() { return *form_; }
 
   void Start() { form_->Show(); }
-
-  void Press(vcl::TMouseButton button, int x, int y) { form_->MousePressed(button, x, y); }
-  void DoublePress(vcl::TMouseButton button, int x, int y) { form_->MousePressed(button, x, y); }
-  void Release(vcl::TMouseButton button, int x, int y) {
-    const vcl::TPoint origin = ClientOrigin();
-    form_->MouseReleased(button, x, y, origin.X + x, origin.Y + y);
-  }
-  void Key(TKey key) {
-    switch (key) {
-      case TKey::F5:
-        form_->KeyPressed(vcl::VK_F1 + 4, {});
-        return;
-      case TKey::Escape:
-        form_->KeyPressed(vcl::VK_ESCAPE, {});
-        return;
-      case TKey::MenuKey:
-        form_->KeyPressed(vcl::VK_APPS, {});
-        return;
-      case TKey::ShiftF10:
-        form_->KeyPressed(vcl::VK_F10, {.Shift = true});
-        return;
-    }
-  }
 
   TScreen Screen() const {
     TScreen screen{page::board_size(0), page::board_size(1), {}};
