@@ -505,6 +505,42 @@ test("the program starts whichever comes first, the end of the page's parsing or
   }
 });
 
+test("the module compiles ahead of its script even from a host that sends it under another type", async () => {
+  // A streaming compile needs application/wasm; many hosts send .wasm as octet-stream.
+  const http = require("node:http");
+  const plain = http.createServer(async (req, res) => {
+    const upstream = await fetch(server.origin + req.url);
+    const type = req.url.endsWith(".wasm") ? "application/octet-stream" : upstream.headers.get("content-type");
+    res.writeHead(upstream.status, {"content-type": type || "text/plain"});
+    res.end(Buffer.from(await upstream.arrayBuffer()));
+  });
+  await new Promise((r) => plain.listen(0, "127.0.0.1", r));
+  const context = await fresh({serviceWorkers: "block"});
+  try {
+    const page = await L.openGame(context, `http://127.0.0.1:${plain.address().port}`);
+    assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), []);
+  } finally {
+    await context.close();
+    plain.closeAllConnections();
+    await new Promise((r) => plain.close(r));
+  }
+});
+
+test("the service worker, whose install fetches the whole site, registers only once the board is drawn", async () => {
+  const context = await fresh();
+  await context.addInitScript(() => {
+    const register = ServiceWorkerContainer.prototype.register;
+    ServiceWorkerContainer.prototype.register = function () {
+      window.__numbersAtRegister = window.__texts.length;
+      return register.apply(this, arguments);
+    };
+  });
+  const page = await L.openGame(context, server.origin);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  assert.ok(await page.evaluate(() => window.__numbersAtRegister >= 15), "the 15 numbers were drawn first");
+  await context.close();
+});
+
 test("on a slow machine, no reload and no «Начать снова» leaves the page without its board", async () => {
   // The start must not hang on the order of the page's end of parsing and the program's readiness,
   // which a slow processor turns either way.
