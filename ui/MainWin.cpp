@@ -53,6 +53,26 @@ TMainFrm::TMainFrm() : core::TGameFlow(Board, *this, RandomCoin), NumberFont(Can
   Methods.Add("GameDefault", &TMainFrm::GameDefault, this);
   ReadDescription(ReadMainWinDescription());
   ReadComponents();
+  // A reader hears each cell by its number, or as the gap.
+  SetAccessibleGrid({core::kBoardSize, core::kBoardSize, [](int col, int row) {
+                       const int tile =
+                           Board.At(static_cast<core::TCellIndex>(col), static_cast<core::TCellIndex>(row));
+                       return tile == 0 ? std::string("пусто") : std::to_string(tile);
+                     }});
+}
+
+void TMainFrm::TellReaders() { AccessibleCellsChanged(NoteBoard()); }
+
+std::vector<vcl::TPoint> TMainFrm::NoteBoard() {
+  std::vector<vcl::TPoint> changed;
+  for (core::TCellIndex col = 1; col <= core::kBoardSize; ++col)
+    for (core::TCellIndex row = 1; row <= core::kBoardSize; ++row) {
+      std::uint8_t& told = told_[static_cast<std::size_t>((col - 1) * core::kBoardSize + (row - 1))];
+      if (told == Board.At(col, row)) continue;
+      told = Board.At(col, row);
+      changed.push_back({col, row});
+    }
+  return changed;
 }
 
 void TMainFrm::ReadComponents() {
@@ -109,11 +129,15 @@ void TMainFrm::FormShow(vcl::TObject*) {
   LightColor = LightenColor(BlockColor);
   GameOver = true;
   Board.ResetBoard();
+  NoteBoard();  // a reader reads the board that the window opens on; nothing to tell
 }
 
 void TMainFrm::FormPaint(vcl::TObject*) { PaintBoard(); }
 
-void TMainFrm::NewGame(vcl::TObject*) { core::TGameFlow::NewGame(); }
+void TMainFrm::NewGame(vcl::TObject*) {
+  core::TGameFlow::NewGame();
+  TellReaders();
+}
 
 void TMainFrm::ExitMIClick(vcl::TObject*) { Close(); }
 
@@ -123,6 +147,7 @@ void TMainFrm::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShif
 
 void TMainFrm::FormMouseUp(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftState, int X, int Y) {
   MouseUp(Button, X, Y);
+  TellReaders();
 }
 
 void TMainFrm::FormKeyDown(vcl::TObject*, int& Key, vcl::TShiftState Shift) {
@@ -228,6 +253,8 @@ void TMainFrm::PaintBoard() {
 void TMainFrm::Beep() { win::MessageBeep(win::MB_OK); }
 
 bool TMainFrm::AskYesNo(const std::string& text, const std::string& caption) {
+  // The move that ended the game is heard before the question.
+  TellReaders();
   return win::MessageBoxA(Handle(), text.c_str(), caption.c_str(), win::MB_YESNO | win::MB_ICONINFORMATION) ==
          win::IDYES;
 }

@@ -2,8 +2,11 @@
 // its settings file.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Board.h"
 #include "Dialogs.h"
@@ -70,9 +73,17 @@ class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFl
   void Beep() override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
 
+  // Tells screen readers which cells hold another tile than when they were last told.
+  void TellReaders();
+
  private:
   // FontDlg, ColorDlg, ImageList, PopupMenu and its items from the description; attaches the menu.
   void ReadComponents();
+
+  // Brings told_ up to the board; the cells that differed.
+  std::vector<vcl::TPoint> NoteBoard();
+
+  std::array<std::uint8_t, 16> told_{};  // the board as screen readers last heard it, column by column
 };
 
 // The colour of a tile's lit edges for its face colour.

@@ -56,6 +56,10 @@ void TForm::SetCaption(const std::string& caption) {
   window_->SetCaption(caption);
 }
 
+void TForm::AccessibleCellsChanged(const std::vector<TPoint>& cells) {
+  if (!cells.empty()) window_->AccessibleCellsChanged(cells);
+}
+
 int TForm::ClientWidth() const { return window_->ClientWidth(); }
 int TForm::ClientHeight() const { return window_->ClientHeight(); }
 void TForm::SetClientWidth(int width) { window_->SetClientSize(std::max(0, width), ClientHeight()); }

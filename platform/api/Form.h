@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "Canvas.h"
 #include "ContextMenu.h"
@@ -41,6 +42,13 @@ struct TKeyModifiers {
 TShortCut KeyToShortCut(int virtualKey, TKeyModifiers modifiers);
 // Whether the key asks for the context menu: the menu key alone, or Shift+F10.
 bool IsMenuKey(int virtualKey, TKeyModifiers modifiers);
+
+// What screen readers are told of a client area that is a grid of cells: its size and each cell's
+// name, asked whenever a reader wants it.
+struct TAccessibleGrid {
+  int Columns = 0, Rows = 0;                              // 0: the client area is no grid
+  std::function<std::string(int col, int row)> CellName;  // col and row from 1
+};
 
 // A form's handlers by the names its description gives them.
 class TFormMethods {
@@ -98,6 +106,13 @@ class TForm : public TObject {
   // to its shortcuts first. nullptr: none.
   void SetPopupMenu(TContextMenu* menu) { popupMenu_ = menu; }
   TContextMenu* PopupMenu() const { return popupMenu_; }
+
+  // The client area as a grid of named cells for screen readers; the window is named by its caption.
+  void SetAccessibleGrid(TAccessibleGrid grid) { accessibleGrid_ = std::move(grid); }
+  const TAccessibleGrid& AccessibleGrid() const { return accessibleGrid_; }
+  // The cells whose names have changed: screen readers are told at once (the layer's
+  // TWindowPort::AccessibleCellsChanged).
+  void AccessibleCellsChanged(const std::vector<TPoint>& cells);
 
   // Runs OnShow the first time, centres the window if the description asks, then shows it.
   void Show();
@@ -181,6 +196,7 @@ class TForm : public TObject {
   bool recentre_ = false;  // centred before the window manager's frame was known
   TFormObject description_;
   TContextMenu* popupMenu_ = nullptr;
+  TAccessibleGrid accessibleGrid_;
   bool shown_ = false;      // shown once, OnShow run
   bool closeHeld_ = false;  // a close request waits for the outermost handler
   std::optional<std::string> paintError_;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Canvas.h"
 #include "ColorDialog.h"
@@ -78,6 +79,9 @@ class TWindowPort {
   virtual bool Visible() const = 0;
   // The window as the owner of modal boxes, dialogs and menus.
   virtual win::HWND Handle() = 0;
+  // Tells screen readers that these cells of the form's accessible grid (TForm::AccessibleGrid) have
+  // new names; a layer that exposes no grid ignores it.
+  virtual void AccessibleCellsChanged(const std::vector<TPoint>& cells) { static_cast<void>(cells); }
 };
 
 // The layer as a whole.

@@ -158,6 +158,16 @@ void TNullWindow::Show(bool) {
   Paint();
 }
 
+void TNullWindow::AccessibleCellsChanged(const std::vector<TPoint>& cells) {
+  const TAccessibleGrid& grid = form_.AccessibleGrid();
+  std::string heard;
+  for (const TPoint& cell : cells) {
+    if (!heard.empty()) heard += "; ";
+    heard += std::to_string(cell.X) + "," + std::to_string(cell.Y) + " " + grid.CellName(cell.X, cell.Y);
+  }
+  ReaderHeard.push_back(heard);
+}
+
 TNullAnswers& NullAnswers() {
   static TNullAnswers answers;
   return answers;

@@ -67,6 +67,10 @@ class TNullWindow final : public TWindowPort {
   void Hide() override { visible_ = false; }
   bool Visible() const override { return visible_; }
   win::HWND Handle() override { return reinterpret_cast<win::HWND>(this); }
+  // Each change told to screen readers: the cells' names as the form gives them then, "col,row name"
+  // each, one line a change.
+  void AccessibleCellsChanged(const std::vector<TPoint>& cells) override;
+  std::vector<std::string> ReaderHeard;
 
  private:
   TForm& form_;

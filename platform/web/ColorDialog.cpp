@@ -11,7 +11,8 @@ namespace {
 namespace model = dialog_model;
 
 // The page's dialog draws what the JSON holds: the colour it starts on (0xRRGGBB), the custom colours
-// (null for an empty slot), the basic colours, the number fields' limits, the focus and the keys.
+// (null for an empty slot), the basic colours, the named colours (the font dialog's list: swatches of
+// those colours are named so for screen readers), the number fields' limits, the focus and the keys.
 // After OK its result holds the colour at 0 and the custom colours at 1..16 (-1: empty).
 EM_JS(void, zormi_color_dialog, (const char* json), { Zormi.colorDialog(JSON.parse(UTF8ToString(json))); });
 
@@ -24,8 +25,12 @@ std::string DialogJson(TColor color, const TColorDialog::TCustomColors& custom) 
   std::string basic;
   for (const TColor c : model::kBasicColors) basic += std::to_string(PageColor(c)) + ',';
   basic.pop_back();
+  std::string names;
+  for (const auto& c : model::kFontColors)
+    names += '[' + JsonString(c.Name) + ',' + std::to_string(PageColor(c.Color)) + "],";
+  names.pop_back();
   return "{\"color\":" + std::to_string(PageColor(color)) + ",\"custom\":[" + slots + "],\"basic\":[" +
-         basic + "],\"fieldMax\":" + std::to_string(model::kComponentMax) +
+         basic + "],\"names\":[" + names + "],\"fieldMax\":" + std::to_string(model::kComponentMax) +
          ",\"fieldDigits\":" + std::to_string(model::kComponentDigits) +
          ",\"focus\":" + JsonString(model::kColorFocus) + ",\"keys\":" + DialogKeysJson() + '}';
 }

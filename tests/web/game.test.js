@@ -425,22 +425,6 @@ test("in a small or zoomed window every cell of the board can be scrolled to and
   }
 });
 
-// Plays the dealt game back to the solved board: each shuffle step drew one number into the cell
-// that was the gap, so undoing the steps is clicking those cells in the reverse order.
-async function playBack(page, drawnBefore) {
-  await page.evaluate((from) => {
-    const canvas = document.querySelector("#board canvas");
-    const r = canvas.getBoundingClientRect();
-    const steps = window.__texts.slice(from + 15).map(([, x, y]) => [Math.floor(x / 50), Math.floor(y / 50)]);
-    for (const [col, row] of steps.reverse()) {
-      const init = {clientX: r.left + col * 50 + 25, clientY: r.top + row * 50 + 25, button: 0, pointerId: 1,
-        pointerType: "mouse", bubbles: true};
-      canvas.dispatchEvent(new PointerEvent("pointerdown", init));
-      canvas.dispatchEvent(new PointerEvent("pointerup", init));
-    }
-  }, drawnBefore);
-}
-
 test("the solved game beeps and asks to play again: Yes deals, No leaves the board", async () => {
   for (const answer of ["yes", "no"]) {
     const context = await fresh();
@@ -449,7 +433,7 @@ test("the solved game beeps and asks to play again: Yes deals, No leaves the boa
     await page.keyboard.press("F5");
     await page.waitForFunction((n) => window.__texts.length >= n + 15 + 1000, drawnBefore);
     assert.equal(await page.evaluate(() => window.__texts.length), drawnBefore + 15 + 1000);
-    await playBack(page, drawnBefore);
+    await L.playBack(page, drawnBefore);
     const box = page.locator("#messageBox");
     await box.waitFor();
     assert.equal(await box.locator(".z-title").textContent(), "Игра окончена...");
@@ -554,6 +538,42 @@ test("the program starts whichever comes first, the end of the page's parsing or
     slow.closeAllConnections();
     await new Promise((r) => slow.close(r));
   }
+});
+
+test("the module compiles ahead of its script even from a host that sends it under another type", async () => {
+  // A streaming compile needs application/wasm; many hosts send .wasm as octet-stream.
+  const http = require("node:http");
+  const plain = http.createServer(async (req, res) => {
+    const upstream = await fetch(server.origin + req.url);
+    const type = req.url.endsWith(".wasm") ? "application/octet-stream" : upstream.headers.get("content-type");
+    res.writeHead(upstream.status, {"content-type": type || "text/plain"});
+    res.end(Buffer.from(await upstream.arrayBuffer()));
+  });
+  await new Promise((r) => plain.listen(0, "127.0.0.1", r));
+  const context = await fresh({serviceWorkers: "block"});
+  try {
+    const page = await L.openGame(context, `http://127.0.0.1:${plain.address().port}`);
+    assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), []);
+  } finally {
+    await context.close();
+    plain.closeAllConnections();
+    await new Promise((r) => plain.close(r));
+  }
+});
+
+test("the service worker, whose install fetches the whole site, registers only once the board is drawn", async () => {
+  const context = await fresh();
+  await context.addInitScript(() => {
+    const register = ServiceWorkerContainer.prototype.register;
+    ServiceWorkerContainer.prototype.register = function () {
+      window.__numbersAtRegister = window.__texts.length;
+      return register.apply(this, arguments);
+    };
+  });
+  const page = await L.openGame(context, server.origin);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  assert.ok(await page.evaluate(() => window.__numbersAtRegister >= 15), "the 15 numbers were drawn first");
+  await context.close();
 });
 
 test("on a slow machine, no reload and no «Начать снова» leaves the page without its board", async () => {

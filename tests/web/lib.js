@@ -174,5 +174,79 @@ async function runMenu(page, ...names) {
 
 const storedIni = (page) => page.evaluate(() => localStorage.getItem("Zormi.ini"));
 
+// Plays the dealt game back to the solved board: each shuffle step drew one number into the cell
+// that was the gap, so undoing the steps is clicking those cells in the reverse order.
+async function playBack(page, drawnBefore) {
+  await page.evaluate((from) => {
+    const canvas = document.querySelector("#board canvas");
+    const r = canvas.getBoundingClientRect();
+    const steps = window.__texts.slice(from + 15).map(([, x, y]) => [Math.floor(x / 50), Math.floor(y / 50)]);
+    for (const [col, row] of steps.reverse()) {
+      const init = {clientX: r.left + col * 50 + 25, clientY: r.top + row * 50 + 25, button: 0, pointerId: 1,
+        pointerType: "mouse", bubbles: true};
+      canvas.dispatchEvent(new PointerEvent("pointerdown", init));
+      canvas.dispatchEvent(new PointerEvent("pointerup", init));
+    }
+  }, drawnBefore);
+}
+
+// Deals by F5 and plays the game back: the question comes up.
+async function solveDealt(page) {
+  const drawnBefore = await page.evaluate(() => window.__texts.length);
+  await page.keyboard.press("F5");
+  await page.waitForFunction((n) => window.__texts.length >= n + 15 + 1000, drawnBefore);
+  await playBack(page, drawnBefore);
+  await page.locator("#messageBox").waitFor();
+}
+
+// Chromium's accessibility tree as a screen reader gets it: the nodes it does not ignore, each
+// {role, name, description, focused, lang of the DOM node, and the ARIA states asked for}.
+const AX_STATES = ["keyshortcuts", "hasPopup", "expanded", "modal"];
+function axNode(n) {
+  const node = {role: n.role?.value, name: n.name?.value ?? ""};
+  if (n.description?.value) node.description = n.description.value;
+  for (const p of n.properties || []) {
+    if (p.name === "focused" && p.value.value) node.focused = true;
+    if (AX_STATES.includes(p.name)) node[p.name] = p.value.value;
+  }
+  return node;
+}
+async function withCDP(page, use) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    return await use(cdp);
+  } finally {
+    await cdp.detach();
+  }
+}
+async function accessibilityTree(page) {
+  return withCDP(page, async (cdp) =>
+    (await cdp.send("Accessibility.getFullAXTree")).nodes.filter((n) => !n.ignored).map(axNode));
+}
+// The accessibility nodes of the elements that the selector finds, in the page's order.
+async function accessibilityNodes(page, selector) {
+  return withCDP(page, async (cdp) => {
+    const {root} = await cdp.send("DOM.getDocument", {depth: 0});
+    const {nodeIds} = await cdp.send("DOM.querySelectorAll", {nodeId: root.nodeId, selector});
+    const out = [];
+    for (const nodeId of nodeIds)
+      out.push(axNode((await cdp.send("Accessibility.getPartialAXTree", {nodeId, fetchRelatives: false})).nodes[0]));
+    return out;
+  });
+}
+
+// The node that has the focus, the document aside.
+async function focusedNode(page) {
+  return (await accessibilityTree(page)).find((n) => n.focused && n.role !== "RootWebArea") || null;
+}
+
+// axe-core's rules run in the page, all of them: each violation as "rule: the elements". The page's
+// own policy forbids the script that the driver adds, so the context must be made with bypassCSP.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === "object"))) await page.addScriptTag({path: require.resolve("axe-core")});
+  return page.evaluate(async () => (await window.axe.run(document)).violations.map((v) =>
+    `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+}
+
 module.exports = {SITE, startServer, launch, RECORDER, openGame, waitForBoard, canvasPixels, boardMismatches,
-  clickCell, runMenu, storedIni, same, sameImage};
+  clickCell, runMenu, storedIni, same, sameImage, playBack, solveDealt, accessibilityTree, accessibilityNodes, focusedNode, axeViolations};

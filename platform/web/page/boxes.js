@@ -17,19 +17,22 @@
   let openDone = null;  // closes the open box
   let refused = null;   // keeps the open dialog on the field named, when the program did not take its answer
 
-  // A modal box over the whole page: Tab stays inside it, and its keys go nowhere else.
-  function openBox(id, title, build, keys) {
-    layer = el("div", "z-layer z-dim");
+  // A modal box over the whole page: Tab stays inside it, and its keys go nowhere else. It is named
+  // by its title; it speaks the page's language, but for what says otherwise.
+  function openBox(id, title, build, keys, role) {
+    openLayer("z-layer z-dim", document.body);
     const box = el("div", "z-box");
     box.id = id;
     box.lang = lang;
-    box.setAttribute("role", "dialog");
+    box.setAttribute("role", role || "dialog");
     box.setAttribute("aria-modal", "true");
-    box.appendChild(el("div", "z-title", title));
-    build(box);
+    const caption = el("div", "z-title", title);
+    caption.id = id + "-title";
+    box.setAttribute("aria-labelledby", caption.id);
+    box.appendChild(caption);
     layer.appendChild(box);
+    build(box);
     layer.addEventListener("contextmenu", (e) => e.preventDefault());
-    document.body.appendChild(layer);
     const onKeys = (e) => {
       if (e.key === "Tab") {
         const all = [...box.querySelectorAll("button, input, select")].filter((n) => !n.disabled);
@@ -95,16 +98,23 @@
       '<circle cx="16" cy="9" r="2.2" fill="#fff"/><rect x="14" y="13" width="4" height="12" rx="1" fill="#fff"/></svg>',
   };
 
+  // An alert dialog, its message its description: a reader speaks both as it opens. The title and
+  // the message are the program's, the buttons the page's.
   function messageBox(message, caption, yesNo, icon) {
     let buttons = [];
     const done = openBox("messageBox", caption, (box) => {
+      box.querySelector(".z-title").lang = langOf(caption);
       const body = el("div", "z-body");
       if (ICONS[icon]) {
         const holder = el("div");
         holder.innerHTML = ICONS[icon];
         body.appendChild(holder.firstChild);
       }
-      body.appendChild(el("div", "z-text", message));
+      const text = el("div", "z-text", message);
+      text.id = "messageBox-text";
+      text.lang = langOf(message);
+      box.setAttribute("aria-describedby", text.id);
+      body.appendChild(text);
       box.appendChild(body);
       const row = el("div", "z-buttons");
       buttons = yesNo
@@ -122,7 +132,7 @@
         buttons[(at + (e.key === "ArrowLeft" ? -1 : 1) + buttons.length) % buttons.length].focus();
         e.preventDefault();
       }
-    });
+    }, "alertdialog");
     buttons[0].focus();
   }
 
@@ -130,6 +140,7 @@
     const wrap = el("div");
     const label = el("label", "", text);
     if (!control.id) control.id = "z-" + control.name;
+    label.id = control.id + "-label";
     label.htmlFor = control.id;
     wrap.appendChild(label);
     wrap.appendChild(control);
@@ -182,6 +193,8 @@
       f.size.inputMode = "numeric";
       f.sizes = listBox("sizes", 7, model.sizes.map((n) => [String(n), n]));
       const sizeCol = labelled(T.size, f.size);
+      // The list of sizes beside the field is named by the same label, as the field's other half.
+      f.sizes.setAttribute("aria-labelledby", "z-size-label");
       sizeCol.appendChild(f.sizes);
       grid.appendChild(labelled(T.font, f.family));
       grid.appendChild(labelled(T.style, f.style));
@@ -281,6 +294,27 @@
 
   function colorDialog(model) {
     const c = {current: model.color & 0xffffff, target: 0, custom: model.custom.slice()};
+    // A colour's name for a reader: the font dialog's name of that colour, else its red, green and blue.
+    const colorName = (value) => {
+      const known = model.names.find((n) => n[1] === value);
+      if (known) return T.names[known[0]] || known[0];
+      return format(T.rgb, value >> 16 & 0xff, value >> 8 & 0xff, value & 0xff);
+    };
+    // A swatch is named by its tooltip, which shows the name on hover too: it tells the colours apart
+    // for any eye.
+    const nameSwatch = (b, name) => { b.title = name; };
+    // A run of swatches, named by the caption above it.
+    const swatchGroup = (left, id, text) => {
+      const caption = el("div", "", text);
+      caption.id = id + "-label";
+      const group = el("div", "z-colors");
+      group.id = id;
+      group.setAttribute("role", "group");
+      group.setAttribute("aria-labelledby", caption.id);
+      left.appendChild(caption);
+      left.appendChild(group);
+      return group;
+    };
     let swatches = [];
     let box = null;
     const done = openBox("colorDialog", T.colorTitle, (b) => {
@@ -288,21 +322,18 @@
       const grid = el("div", "z-grid");
       grid.style.gridTemplateColumns = "auto auto";
       const left = el("div");
-      left.appendChild(el("div", "", T.basic));
-      const basic = el("div", "z-colors");
+      const basic = swatchGroup(left, "z-basic", T.basic);
       model.basic.forEach((value, i) => {
         const button = el("button", "z-color");
         button.type = "button";
         button.name = "basic" + i;
-        button.title = hex(value);
+        nameSwatch(button, colorName(value));
         button.style.background = hex(value);
         button.addEventListener("click", () => set(value));
         basic.appendChild(button);
         swatches.push([button, value]);
       });
-      left.appendChild(basic);
-      left.appendChild(el("div", "", T.customColors));
-      const customGrid = el("div", "z-colors");
+      const customGrid = swatchGroup(left, "z-custom", T.customColors);
       c.slots = [];
       for (let i = 0; i < c.custom.length; ++i) {
         const button = el("button", "z-color");
@@ -316,7 +347,6 @@
         customGrid.appendChild(button);
         c.slots.push(button);
       }
-      left.appendChild(customGrid);
       grid.appendChild(left);
 
       const right = el("div");
@@ -386,6 +416,7 @@
     const keys = dialogKeys(box, model.keys);
     const paintSlots = () => c.slots.forEach((b, i) => {
       b.style.background = hex(c.custom[i] === null ? 0xffffff : c.custom[i]);
+      nameSwatch(b, c.custom[i] === null ? format(T.emptySlot, i + 1) : format(T.customSlot, i + 1, colorName(c.custom[i])));
       b.classList.toggle("z-chosen", i === c.target);
     });
     const show = (from) => {

@@ -40,7 +40,9 @@
     c.addEventListener("pointerdown", (e) => {
       startAudio();
       if (isClosed || busy()) return;
-      c.focus();
+      // Focused by the pointer, the board shows no ring, though it had one from the keyboard.
+      if (c.matches(":focus-visible")) c.blur();
+      c.focus({focusVisible: false});
       const p = point(s, e);
       if (e.pointerType === "touch") {
         // A touch is a press and a release of the left button, sent when the finger lifts; held
@@ -91,6 +93,8 @@
     const canvas = document.createElement("canvas");
     canvas.hidden = true;
     canvas.tabIndex = 0;
+    // The game's one form: its client area is the board.
+    canvas.setAttribute("aria-label", "Поле игры");
     const s = {form, canvas, ctx: null, width: 0, height: 0, background: 0xc0c0c0};
     const id = nextSurface++;
     surfaces.set(id, s);
@@ -121,7 +125,8 @@
     if (!s) return;
     s.canvas.hidden = !visible;
     // Focused after the first frame: focusing now would lay the page out before anything is drawn.
-    if (visible) requestAnimationFrame(() => s.canvas.focus());
+    // No ring at the start: the player has not come to it from the keyboard yet.
+    if (visible) requestAnimationFrame(() => s.canvas.focus({focusVisible: false}));
   }
   function origin(id) {
     const s = surfaces.get(id);

@@ -24,34 +24,47 @@
     return span;
   }
 
+  // A shortcut's text as aria-keyshortcuts names its keys ("Ctrl+Esc": "Control+Escape").
+  const KEY_NAMES = {Ctrl: "Control", Esc: "Escape"};
+  const keyShortcuts = (text) => text.split("+").map((k) => KEY_NAMES[k] || k).join("+");
+
   function buildMenu(description) {
     iconUrls = description.images.map((svg) =>
       svg === null ? null : URL.createObjectURL(new Blob([svg], {type: "image/svg+xml"})));
     menu = {items: description.items, iconSize: description.iconSize || 20};
   }
 
+  // The focus is on the menu while it is open, on its item when one is chosen, so that a screen
+  // reader follows it; the shortcuts and the submenus' arrows are shown, not read.
   function showMenu(x, y) {
-    layer = el("div", "z-layer");
+    // Within the board's region, whose part it is.
+    openLayer("z-layer", document.getElementById("board"));
     layer.id = "menuLayer";
-    document.body.appendChild(layer);
+    layer.lang = "ru";  // the program's own texts
     const panels = [];
     const close = (choice) => {
       removeEventListener("resize", keepInside);
       closeLayer(menuKeys, choice);
     };
-    const openPanel = (items, px, py, level) => {
+    const openPanel = (items, px, py, level, opener) => {
       while (panels.length > level) panels.pop().node.remove();
       const node = el("div", "z-menu");
       node.setAttribute("role", "menu");
+      node.tabIndex = -1;
+      if (opener) node.setAttribute("aria-labelledby", opener.id);
       const panel = {node, items, rows: [], active: -1};
       items.forEach((item, i) => {
         if (item.line) {
-          node.appendChild(el("div", "z-line"));
+          const line = el("div", "z-line");
+          line.setAttribute("role", "separator");
+          node.appendChild(line);
           panel.rows.push(null);
           return;
         }
         const row = el("div", "z-item");
         row.setAttribute("role", "menuitem");
+        row.tabIndex = -1;
+        row.id = "z-item-" + level + "-" + i;
         row.dataset.name = item.n;
         const icon = el("img", "z-icon");
         icon.alt = "";
@@ -61,8 +74,19 @@
         else icon.style.visibility = "hidden";
         row.appendChild(icon);
         row.appendChild(captionNode(item.c));
-        if (item.s) row.appendChild(el("span", "z-arrow", "▸"));
-        else if (item.k) row.appendChild(el("span", "z-key", item.k));
+        let mark = null;
+        if (item.s) {
+          mark = el("span", "z-arrow", "▸");
+          row.setAttribute("aria-haspopup", "menu");
+          row.setAttribute("aria-expanded", "false");
+        } else if (item.k) {
+          mark = el("span", "z-key", item.k);
+          row.setAttribute("aria-keyshortcuts", keyShortcuts(item.k));
+        }
+        if (mark) {
+          mark.setAttribute("aria-hidden", "true");
+          row.appendChild(mark);
+        }
         row.addEventListener("pointerenter", () => select(panel, level, i, !!item.s));
         row.addEventListener("click", (e) => {
           e.stopPropagation();
@@ -100,14 +124,26 @@
     // A window that shrinks keeps the open menus inside it.
     const keepInside = () => panels.forEach((p) => moveTo(p.node, p.node.offsetLeft, p.node.offsetTop));
     addEventListener("resize", keepInside);
-    const select = (panel, level, i, openSub) => {
+    // Closes the submenus below that level, and its chosen item (or the menu) has the focus again.
+    const closeBelow = (level) => {
       while (panels.length > level + 1) panels.pop().node.remove();
-      panel.rows.forEach((r, k) => r && r.classList.toggle("z-active", k === i));
+      const panel = panels[level];
+      panel.rows.forEach((r, k) => {
+        if (!r) return;
+        r.classList.toggle("z-active", k === panel.active);
+        if (r.hasAttribute("aria-expanded")) r.setAttribute("aria-expanded", "false");
+      });
+      (panel.active >= 0 ? panel.rows[panel.active] : panel.node).focus({preventScroll: true});
+    };
+    const select = (panel, level, i, openSub) => {
       panel.active = i;
+      closeBelow(level);
       const item = panel.items[i];
       if (openSub && item && item.s) {
-        const r = panel.rows[i].getBoundingClientRect();
-        openPanel(item.s, Math.round(r.right) - 2, Math.round(r.top) - 4, level + 1);
+        const row = panel.rows[i];
+        const r = row.getBoundingClientRect();
+        openPanel(item.s, Math.round(r.right) - 2, Math.round(r.top) - 4, level + 1, row);
+        row.setAttribute("aria-expanded", "true");
       }
     };
     const activate = (panel, level, i) => {
@@ -143,13 +179,10 @@
           if (panel.active >= 0 && panel.items[panel.active].s) activate(panel, level, panel.active);
           break;
         case "ArrowLeft":
-          if (level > 0) {
-            panels.pop().node.remove();
-            panels[level - 1].rows.forEach((r, k) => r && r.classList.toggle("z-active", k === panels[level - 1].active));
-          }
+          if (level > 0) closeBelow(level - 1);
           break;
         case "Escape":
-          if (level > 0) panels.pop().node.remove();
+          if (level > 0) closeBelow(level - 1);
           else close(0);
           break;
         case "Enter":
@@ -169,10 +202,13 @@
         }
       }
     };
+    // A press beside the menu closes it and takes nothing else: the focus stays where it goes back.
     layer.addEventListener("pointerdown", (e) => {
-      if (e.target === layer) close(0);
+      if (e.target !== layer) return;
+      e.preventDefault();
+      close(0);
     });
     layer.addEventListener("contextmenu", (e) => e.preventDefault());
     document.addEventListener("keydown", menuKeys, true);
-    openPanel(menu.items, x, y, 0);
+    openPanel(menu.items, x, y, 0, null).node.focus({preventScroll: true});
   }

@@ -23,7 +23,8 @@ const Zormi = (() => {
       sample: "Sample", script: "Script:", regular: "Regular", italic: "Italic", bold: "Bold",
       boldItalic: "Bold Italic", colorTitle: "Color", basic: "Basic colors:", customColors: "Custom colors:",
       red: "Red:", green: "Green:", blue: "Blue:", html: "HTML:", add: "Add to Custom Colors",
-      closed: "The game is closed.", restart: "Start again", names: {},
+      closed: "The game is closed.", restart: "Start again", rgb: "red %1, green %2, blue %3",
+      customSlot: "Custom color %1: %2", emptySlot: "Custom color %1, empty", names: {},
     },
     ru: {
       ok: "ОК", cancel: "Отмена", yes: "Да", no: "Нет", fontTitle: "Шрифт", font: "Шрифт:",
@@ -32,7 +33,8 @@ const Zormi = (() => {
       regular: "Обычный", italic: "Курсив", bold: "Полужирный", boldItalic: "Полужирный курсив",
       colorTitle: "Цвет", basic: "Основные цвета:", customColors: "Дополнительные цвета:", red: "Красный:",
       green: "Зелёный:", blue: "Синий:", html: "HTML:", add: "Добавить в набор", closed: "Игра закрыта.",
-      restart: "Начать снова",
+      restart: "Начать снова", rgb: "красный %1, зелёный %2, синий %3", customSlot: "Дополнительный цвет %1: %2",
+      emptySlot: "Дополнительный цвет %1, пусто",
       names: {Black: "Чёрный", Maroon: "Бордовый", Green: "Зелёный", Olive: "Оливковый", Navy: "Тёмно-синий",
         Purple: "Фиолетовый", Teal: "Сине-зелёный", Gray: "Серый", Silver: "Серебристый", Red: "Красный",
         Lime: "Лайм", Yellow: "Жёлтый", Blue: "Синий", Fuchsia: "Фуксия", Aqua: "Голубой", White: "Белый",
@@ -53,12 +55,19 @@ const Zormi = (() => {
   const paints = [];           // forms whose canvas must be painted again
   let isClosed = false;
   let layer = null;            // the open menu's or box's layer
+  let layerOpener = null;      // what had the focus when it opened
   let measure = null;
   const measured = new Map();
   let audio = null;
   let iconUrls = [];
   let menu = null;
   let touch = null;
+
+  // A text with its %1, %2, ... filled in.
+  const format = (text, ...args) => text.replace(/%(\d)/g, (m, n) => String(args[Number(n) - 1]));
+  // The language of a text the program gives: its own are Russian, but a message from the platform
+  // beneath it (a file that cannot be written) comes in English.
+  const langOf = (text) => (/[\u0400-\u04ff]/.test(text) ? "ru" : "en");
 
   const hex = (c) => "#" + (c & 0xffffff).toString(16).padStart(6, "0");
   const el = (tag, cls, text) => {
@@ -85,14 +94,26 @@ const Zormi = (() => {
     if (busy()) post(-3);
   }
 
-  // Ends the open menu or box: its keys and layer go, the board has the focus again, and the
-  // program waiting for it gets the answer, if it is not the program that ends it.
+  // Opens a layer for the menu or a box over the page, noting where the focus was.
+  function openLayer(cls, parent) {
+    layer = el("div", cls);
+    layerOpener = document.activeElement;
+    parent.appendChild(layer);
+    return layer;
+  }
+
+  // Ends the open menu or box: its keys and layer go, the focus goes back where it was when it
+  // opened (the board, when that is gone or was nowhere), and the program waiting for it gets the
+  // answer, if it is not the program that ends it.
   function closeLayer(keyHandler, answer) {
     document.removeEventListener("keydown", keyHandler, true);
     layer.remove();
     layer = null;
+    const back = layerOpener;
+    layerOpener = null;
     const s = mainSurface();
-    if (s) s.canvas.focus();
+    if (back && back !== document.body && back.isConnected && !back.hidden) back.focus();
+    else if (s) s.canvas.focus();
     if (answer !== undefined) post(answer);
   }
 

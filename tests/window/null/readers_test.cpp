@@ -1,0 +1,54 @@
+// What the main window tells screen readers of its board, on the null layer, which keeps every
+// change told.
+#include <gtest/gtest.h>
+
+#include "WindowDriver.h"
+
+namespace window_testing {
+namespace {
+
+TEST(Readers, EachCellIsNamedByItsTileOrAsTheGap) {
+  TWindow w;
+  w.Start();
+  const vcl::TAccessibleGrid& grid = w.Form().AccessibleGrid();
+  ASSERT_EQ(grid.Columns, 4);
+  ASSERT_EQ(grid.Rows, 4);
+  EXPECT_EQ(grid.CellName(1, 1), "1");
+  EXPECT_EQ(grid.CellName(3, 2), "7");
+  EXPECT_EQ(grid.CellName(4, 4), "пусто");
+}
+
+TEST(Readers, HearTheCellsAMoveChangedOnceItIsMadeAndNothingWhenNothingMoves) {
+  TWindow w;
+  w.Start();
+  std::vector<std::string>& heard = w.Window().ReaderHeard;
+  EXPECT_TRUE(heard.empty()) << "the solved board at the start is read, not told";
+  w.Press(vcl::mbLeft, 120, 185);
+  w.Release(vcl::mbLeft, 120, 185);  // 15 into the gap
+  EXPECT_EQ(heard, (std::vector<std::string>{"3,4 пусто; 4,4 15"}));
+  w.Press(vcl::mbLeft, 10, 10);
+  w.Release(vcl::mbLeft, 10, 10);  // tile 1: not in line with the gap
+  w.Press(vcl::mbLeft, 120, 185);
+  w.Release(vcl::mbLeft, 170, 185);  // let go off the pressed cell
+  EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST(Readers, HearTheMoveThatEndsTheGameBeforeTheQuestion) {
+  TWindow w;
+  w.Start();
+  w.Form().GameOver = false;  // a game one move from solved
+  w.Press(vcl::mbLeft, 120, 185);
+  w.Release(vcl::mbLeft, 120, 185);
+  std::vector<std::string>& heard = w.Window().ReaderHeard;
+  heard.clear();
+  std::size_t heardByTheQuestion = 0;
+  w.boxDuring = [&] { heardByTheQuestion = heard.size(); };
+  w.Press(vcl::mbLeft, 170, 185);
+  w.Release(vcl::mbLeft, 170, 185);  // 15 back: solved
+  ASSERT_EQ(w.boxes.size(), 1u);
+  EXPECT_EQ(heardByTheQuestion, 1u);
+  EXPECT_EQ(heard, (std::vector<std::string>{"3,4 15; 4,4 пусто"}));  // column by column
+}
+
+}  // namespace
+}  // namespace window_testing
