@@ -178,6 +178,7 @@ void TMainFrm::FormKeyDown(vcl::TObject*, int& Key, vcl::TShiftState Shift) {
   // Taken at the board's edge too: the arrows are the board's, and the page must not scroll by them.
   Key = 0;
   KeyMove(direction);
+  TellReaders();
 }
 
 void TMainFrm::NewFont(vcl::TObject*) {
