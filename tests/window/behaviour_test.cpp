@@ -11,9 +11,12 @@
 
 #include "Boards.h"
 #include "IniKeys.h"
+#include "MenuItemNames.h"
 #include "WindowDriver.h"
 
 namespace {
+
+using namespace menu_items;
 
 using vcl::mbLeft;
 using vcl::mbMiddle;
@@ -361,11 +364,11 @@ TEST(Menu, ShowsItsItemsWithTheirShortcutsNames) {
 TEST(Menu, NewGameDealsAndExitClosesAndSaves) {
   TWindow w;
   w.Start();
-  RunCommand(w, {"N2"});
+  RunCommand(w, {kNewGame});
   EXPECT_FALSE(w.Form().GameOver);
   EXPECT_FALSE(Board.IsSolved());
   ExpectBoardShown(w);
-  RunCommand(w, {"N6"});
+  RunCommand(w, {kExit});
   EXPECT_FALSE(w.Visible());
   EXPECT_EQ(IniKeys(w.IniText()), 9);
   EXPECT_EQ(w.menus.size(), 2u);
@@ -644,7 +647,7 @@ TEST(Window, ACloseDuringEachModalLoopWaitsForItsEndAndSavesOnce) {
       case FontDialog:
       case ColourDialog:
         w.dialogPlan = CancelAfter(meanwhile);
-        RunCommand(w, {"N1", loop == FontDialog ? "N9" : "N8"});
+        RunCommand(w, {kSettings, loop == FontDialog ? kFont : kBkColor});
         EXPECT_EQ(w.dialogSeen.count, 1);
         break;
       case Menu:
@@ -688,9 +691,9 @@ TEST(Commands, CancelChangesAndDrawsNothing) {
     const char* item;
     TDialogPlan plan;  // a choice made, then Cancel
   } cases[] = {
-      {"font", "N9", FontPlan(false, "DejaVu Sans Mono", 20, true)},
-      {"gap colour", "N8", ColourPlan(false, {10, 20, 30}, true)},
-      {"tile colour", "N7", ColourPlan(false, {10, 20, 30}, true)},
+      {"font", kFont, FontPlan(false, "DejaVu Sans Mono", 20, true)},
+      {"gap colour", kBkColor, ColourPlan(false, {10, 20, 30}, true)},
+      {"tile colour", kBlockColor, ColourPlan(false, {10, 20, 30}, true)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -700,7 +703,7 @@ TEST(Commands, CancelChangesAndDrawsNothing) {
     const vcl::TFont font = w.Form().NumberFont;
     const vcl::TColor bk = w.Form().BkColor, block = w.Form().BlockColor, light = w.Form().LightColor;
     w.dialogPlan = c.plan;
-    RunCommand(w, {"N1", c.item});
+    RunCommand(w, {kSettings, c.item});
     EXPECT_EQ(w.dialogSeen.count, 1);
     EXPECT_EQ(w.Form().NumberFont, font);
     EXPECT_EQ(w.Form().BkColor, bk);
@@ -717,7 +720,7 @@ TEST(Commands, FontOkStartsOnTheNumbersFontAndTakesTheChoice) {
   w.Start();
   const TScreen before = w.Screen();
   w.dialogPlan = FontPlan(true, "DejaVu Sans Mono", 14, true);
-  RunCommand(w, {"N1", "N9"});
+  RunCommand(w, {kSettings, kFont});
   EXPECT_EQ(w.dialogSeen.face, "DejaVu Sans");
   EXPECT_EQ(w.dialogSeen.size, 12);
   const vcl::TFont& f = w.Form().NumberFont;
@@ -741,7 +744,7 @@ TEST(Commands, FontOkOnWhatTheDialogOpenedWithKeepsTheFont) {
   w.Start();
   const vcl::TFont font = w.Form().NumberFont;
   w.dialogPlan = FontPlan(true);
-  RunCommand(w, {"N1", "N9"});
+  RunCommand(w, {kSettings, kFont});
   EXPECT_EQ(w.dialogSeen.count, 1);
   EXPECT_EQ(w.Form().NumberFont, font);
   ExpectBoardShown(w);
@@ -754,7 +757,7 @@ TEST(Commands, EachColourCommandStartsOnItsOwnColourAndTheyShareTheCustomColours
   const auto custom = [&w] { return w.Form().ColorDlg.CustomColors()[0]; };
 
   w.dialogPlan = ColourPlan(true, {10, 20, 30}, true);
-  RunCommand(w, {"N1", "N8"});
+  RunCommand(w, {kSettings, kBkColor});
   EXPECT_EQ(w.dialogSeen.colour, Rgb(vcl::clBtnFace)) << "a system colour starts as its value";
   EXPECT_EQ(w.Form().BkColor, vcl::RGBColor(10, 20, 30));
   EXPECT_EQ(w.Form().BlockColor, vcl::RGBColor(128, 128, 0));
@@ -764,7 +767,7 @@ TEST(Commands, EachColourCommandStartsOnItsOwnColourAndTheyShareTheCustomColours
   EXPECT_EQ(s.At(10, 10), (TRGB{128, 128, 0}));
 
   w.dialogPlan = ColourPlan(true, {0, 128, 128});
-  RunCommand(w, {"N1", "N7"});
+  RunCommand(w, {kSettings, kBlockColor});
   EXPECT_EQ(w.dialogSeen.colour, (TRGB{128, 128, 0}));
   EXPECT_EQ(w.Form().BlockColor, vcl::RGBColor(0, 128, 128));
   EXPECT_EQ(w.Form().LightColor, vcl::RGBColor(0, 255, 255));
@@ -776,10 +779,10 @@ TEST(Commands, EachColourCommandStartsOnItsOwnColourAndTheyShareTheCustomColours
   EXPECT_EQ(s.At(175, 175), (TRGB{10, 20, 30}));
 
   // Each command starts on its own colour again, not on the colour last chosen; Cancel keeps it.
-  for (const char* item : {"N8", "N7"}) {
+  for (const char* item : {kBkColor, kBlockColor}) {
     w.dialogPlan = ColourPlan(false, {1, 2, 3});
-    RunCommand(w, {"N1", item});
-    EXPECT_EQ(w.dialogSeen.colour, item == std::string("N8") ? (TRGB{10, 20, 30}) : (TRGB{0, 128, 128}));
+    RunCommand(w, {kSettings, item});
+    EXPECT_EQ(w.dialogSeen.colour, item == std::string(kBkColor) ? (TRGB{10, 20, 30}) : (TRGB{0, 128, 128}));
   }
   EXPECT_EQ(w.Form().BkColor, vcl::RGBColor(10, 20, 30));
   EXPECT_EQ(w.Form().BlockColor, vcl::RGBColor(0, 128, 128));
@@ -801,11 +804,11 @@ TEST(Commands, DefaultRestoresTheFirstStartLookWithoutAsking) {
   TWindow w(ini);
   w.Start();
   w.dialogPlan = ColourPlan(true, {0, 0, 255});
-  RunCommand(w, {"N1", "N7"});
+  RunCommand(w, {kSettings, kBlockColor});
   ASSERT_EQ(w.Form().LightColor, vcl::clBtnHighlight);
   ASSERT_NE(w.Screen(), firstStart);
 
-  RunCommand(w, {"N1", "N3"});
+  RunCommand(w, {kSettings, kDefault});
   EXPECT_TRUE(w.boxes.empty());
   const vcl::TFont& f = w.Form().NumberFont;
   EXPECT_EQ(f.Name(), "MS Sans Serif");
@@ -835,11 +838,11 @@ TEST(Commands, NeitherF5NorAnArrowDoesAnythingWhileTheMenuOrADialogIsUp) {
   w.menuDuring = nullptr;
   EXPECT_EQ(w.menus.size(), 1u);
   EXPECT_TRUE(solvedWhileUp) << "menu";
-  for (const char* item : {"N9", "N8", "N7"}) {
+  for (const char* item : {kFont, kBkColor, kBlockColor}) {
     SCOPED_TRACE(item);
     solvedWhileUp = false;
     w.dialogPlan = CancelAfter(keys);
-    RunCommand(w, {"N1", item});
+    RunCommand(w, {kSettings, item});
     EXPECT_TRUE(solvedWhileUp);
     EXPECT_TRUE(Board.IsSolved());
   }
