@@ -362,3 +362,25 @@ test("the board's hidden grid reads as the board, and the live region tells each
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test("changed cells that are no single move are told as a deal, whatever else they look like", async () => {
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  await page.locator('#board [role="grid"]').waitFor({state: "attached"});
+  // Each from the solved board, told to the page as the program tells it: "col\trow\tname" lines.
+  for (const [what, cells, said] of [
+    ["one move, for comparison", "3 4 пусто/4 4 15", "15 вправо"],
+    ["that move and a cell beside it", "3 4 пусто/4 4 15/1 1 2/2 1 1", "Новая игра"],
+    ["two tiles swapped, the gap kept", "1 1 2/2 1 1", "Новая игра"],
+    ["the gap to a cell not in its line", "3 3 пусто/4 4 11", "Новая игра"],
+    ["the gap along its row, the tiles not shifted", "2 4 пусто/3 4 13/4 4 14", "Новая игра"],
+  ]) {
+    const text = cells.split("/").map((c) => c.split(" ").join("\t") + "\n").join("");
+    await page.reload();
+    await L.waitForBoard(page);
+    await page.locator('#board [role="grid"]').waitFor({state: "attached"});
+    await page.evaluate((t) => Zormi.cellsChanged(1, t), text);
+    assert.equal((await liveText(page)).trim(), said, what);
+  }
+  await context.close();
+});
