@@ -133,11 +133,12 @@
       s.grid.table.hidden = !visible;
       s.grid.live.hidden = !visible;
     }
-    // Focused, and its grid made, after the first frame: doing either now would lay the page out
-    // before anything is drawn. No ring at the start: the player has not come to it from the keyboard yet.
+    // Focused after the first frame: focusing now would lay the page out before anything is drawn.
+    // No ring at the start: the player has not come to it from the keyboard yet. The grid for
+    // screen readers is made once that frame is out.
     if (visible) requestAnimationFrame(() => {
-      buildGrid(s);
       s.canvas.focus({focusVisible: false});
+      setTimeout(() => buildGrid(s), 0);
     });
   }
   function origin(id) {
