@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string>
 
 #include "WebImpl.h"
 
@@ -22,6 +23,12 @@ EM_JS(void, zormi_set_size, (int surface, int width, int height, int background)
       { Zormi.setSize(surface, width, height, background); });
 EM_JS(void, zormi_set_visible, (int surface, int visible), { Zormi.setVisible(surface, visible != 0); });
 EM_JS(int, zormi_origin, (int surface, int which), { return Zormi.origin(surface)[which]; });
+// Cells as lines "col\trow\tname": the whole grid once (columns and rows given), then the cells a
+// move or a deal changed, one call each.
+EM_JS(void, zormi_set_grid, (int surface, int columns, int rows, const char* cells),
+      { Zormi.setGrid(surface, columns, rows, UTF8ToString(cells)); });
+EM_JS(void, zormi_cells_changed, (int surface, const char* cells),
+      { Zormi.cellsChanged(surface, UTF8ToString(cells)); });
 
 class TPageWindow final : public TWindowPort {
  public:
@@ -52,6 +59,15 @@ class TPageWindow final : public TWindowPort {
   void MoveFrame(int, int) override {}
   void Show(bool) override {
     visible_ = true;
+    // The grid's names go with the first show; the page makes its cells after the first frame.
+    const TAccessibleGrid& grid = form_.AccessibleGrid();
+    if (!gridSent_ && grid.Columns > 0 && grid.Rows > 0) {
+      gridSent_ = true;
+      std::vector<TPoint> all;
+      for (int row = 1; row <= grid.Rows; ++row)
+        for (int col = 1; col <= grid.Columns; ++col) all.push_back({col, row});
+      zormi_set_grid(surface_.Id, grid.Columns, grid.Rows, CellLines(all).c_str());
+    }
     zormi_set_visible(surface_.Id, 1);
     PaintForm(form_);
   }
@@ -61,12 +77,26 @@ class TPageWindow final : public TWindowPort {
   }
   bool Visible() const override { return visible_; }
   win::HWND Handle() override { return reinterpret_cast<win::HWND>(&form_); }
+  // Before the first show the page has no grid yet: the names it gets then are already the new ones.
+  void AccessibleCellsChanged(const std::vector<TPoint>& cells) override {
+    if (gridSent_) zormi_cells_changed(surface_.Id, CellLines(cells).c_str());
+  }
 
  private:
+  std::string CellLines(const std::vector<TPoint>& cells) const {
+    const TAccessibleGrid& grid = form_.AccessibleGrid();
+    std::string lines;
+    for (const TPoint& cell : cells)
+      lines += std::to_string(cell.X) + '\t' + std::to_string(cell.Y) + '\t' + grid.CellName(cell.X, cell.Y) +
+               '\n';
+    return lines;
+  }
+
   TForm& form_;
   TPageSurface surface_;
   int width_ = 0, height_ = 0;
   bool visible_ = false;
+  bool gridSent_ = false;
 };
 
 }  // namespace

@@ -283,3 +283,104 @@ test("the question and the error box are alert dialogs named by their titles and
     await context.close();
   }
 });
+
+// The board as the page last drew it, from the numbers it wrote since from: a full paint's 15 numbers,
+// then each step's one number, written into the cell that was the gap.
+async function drawnBoard(page, from) {
+  const texts = await page.evaluate((n) => window.__texts.slice(n), from);
+  const rows = Array.from({length: 4}, () => Array(4).fill("пусто"));
+  const where = new Map();
+  texts.forEach(([text, x, y], i) => {
+    const col = Math.floor(x / 50), row = Math.floor(y / 50);
+    if (i >= 15 && where.has(text)) rows[where.get(text)[1]][where.get(text)[0]] = "пусто";
+    rows[row][col] = text;
+    where.set(text, [col, row]);
+  });
+  return rows;
+}
+
+const liveText = (page) => page.locator('#board [role="status"]').textContent();
+const gridOf = (text) => text.split("/").map((row) => row.split(" ").map((n) => (n === "_" ? "пусто" : n)));
+
+test("the board's hidden grid reads as the board, and the live region tells each move, a deal once, and the move that ends the game", async () => {
+  const context = await fresh({deviceScaleFactor: 1});
+  const page = await L.openGame(context, server.origin);
+  await page.locator('#board [role="grid"]').waitFor({state: "attached"});
+  assert.deepEqual(await L.accessibilityGrid(page), {name: "Фишки", rows: gridOf("1 2 3 4/5 6 7 8/9 10 11 12/13 14 15 _")});
+  assert.equal(await liveText(page), "", "nothing said before a move");
+  assert.deepEqual(byRole(await L.accessibilityTree(page), "status"), [{role: "status", name: ""}]);
+
+  for (const [col, row, said, board] of [
+    [3, 4, "15 вправо", "1 2 3 4/5 6 7 8/9 10 11 12/13 14 _ 15"],
+    [3, 1, "3, 7, 11 вниз", "1 2 _ 4/5 6 3 8/9 10 7 12/13 14 11 15"],
+    [1, 1, "1, 2 вправо", "_ 1 2 4/5 6 3 8/9 10 7 12/13 14 11 15"],
+    [1, 1, null, "_ 1 2 4/5 6 3 8/9 10 7 12/13 14 11 15"],  // the gap itself: nothing moves
+    [1, 3, "5, 9 вверх", "5 1 2 4/9 6 3 8/_ 10 7 12/13 14 11 15"],
+    [4, 3, "10, 7, 12 влево", "5 1 2 4/9 6 3 8/10 7 12 _/13 14 11 15"],
+  ]) {
+    const before = await liveText(page);
+    await L.clickCell(page, col, row);
+    assert.deepEqual((await L.accessibilityGrid(page)).rows, gridOf(board), `after the click at ${col},${row}`);
+    assert.equal(await liveText(page), said ?? before, `the words for the click at ${col},${row}`);
+  }
+  assert.deepEqual(await L.axeViolations(page), [], "the page with its grid, after moves");
+  const box = await page.locator("#board canvas").boundingBox();
+  const shot = await screenPixels(page, {x: box.x, y: box.y, width: 200, height: 200});
+  const board = await L.canvasPixels(page);
+  const off = [];
+  for (let y = 0; y < 200 && off.length < 5; ++y)
+    for (let x = 0; x < 200 && off.length < 5; ++x) if (!L.same(shot.at(x, y), board.at(x, y))) off.push(`${x},${y}`);
+  assert.deepEqual(off, [], "the grid and the region draw nothing over the board");
+
+  // A deal: the region says so once, the grid gets each changed cell once, not each step.
+  for (const deal of [1, 2]) {
+    const drawnBefore = await page.evaluate(() => window.__texts.length);
+    await page.evaluate(() => {
+      window.__mutations = 0;
+      window.__observer = new MutationObserver((records) => { window.__mutations += records.length; });
+      window.__observer.observe(document.getElementById("board"), {subtree: true, childList: true, characterData: true});
+    });
+    const spokenBefore = await liveText(page);
+    await page.keyboard.press("F5");
+    await page.waitForFunction((n) => window.__texts.length >= n + 15 + 1000, drawnBefore);
+    assert.equal((await liveText(page)).trim(), "Новая игра", `deal ${deal}`);
+    assert.notEqual(await liveText(page), spokenBefore, `deal ${deal}: the region changes, so it is said again`);
+    assert.deepEqual((await L.accessibilityGrid(page)).rows, await drawnBoard(page, drawnBefore), `deal ${deal}: the grid is the dealt board`);
+    const mutations = await page.evaluate(() => { window.__observer.disconnect(); return window.__mutations; });
+    assert.ok(mutations <= 17, `deal ${deal}: ${mutations} changes to the page, at most one per cell and the region's`);
+  }
+
+  // Played back to the solved order: the last move is told, then the question comes up.
+  const drawnBefore = await page.evaluate(() => window.__texts.length);
+  await page.keyboard.press("F5");
+  await page.waitForFunction((n) => window.__texts.length >= n + 15 + 1000, drawnBefore);
+  await L.playBack(page, drawnBefore);
+  await page.locator("#messageBox").waitFor();
+  assert.deepEqual((await L.accessibilityGrid(page)).rows, gridOf("1 2 3 4/5 6 7 8/9 10 11 12/13 14 15 _"));
+  assert.match(await liveText(page), /^(15 влево|12 вверх)$/, "the last move, into the solved order");
+  assert.equal(byRole(await L.accessibilityTree(page), "alertdialog").length, 1, "the question");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("changed cells that are no single move are told as a deal, whatever else they look like", async () => {
+  const context = await fresh();
+  const page = await L.openGame(context, server.origin);
+  await page.locator('#board [role="grid"]').waitFor({state: "attached"});
+  // Each from the solved board, told to the page as the program tells it: "col\trow\tname" lines.
+  for (const [what, cells, said] of [
+    ["one move, for comparison", "3 4 пусто/4 4 15", "15 вправо"],
+    ["that move and a cell beside it", "3 4 пусто/4 4 15/1 1 2/2 1 1", "Новая игра"],
+    ["two tiles swapped, the gap kept", "1 1 2/2 1 1", "Новая игра"],
+    ["the gap to a cell not in its line", "3 3 пусто/4 4 11", "Новая игра"],
+    ["the gap along its row, the tiles not shifted", "2 4 пусто/3 4 13/4 4 14", "Новая игра"],
+  ]) {
+    const text = cells.split("/").map((c) => c.split(" ").join("\t") + "\n").join("");
+    await page.reload();
+    await L.waitForBoard(page);
+    await page.locator('#board [role="grid"]').waitFor({state: "attached"});
+    await page.evaluate((t) => Zormi.cellsChanged(1, t), text);
+    assert.equal((await liveText(page)).trim(), said, what);
+  }
+  await context.close();
+});

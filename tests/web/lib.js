@@ -239,6 +239,22 @@ async function accessibilityNodes(page, selector) {
   });
 }
 
+// The board's grid as Chromium gives it: {name, rows: each row's cells' names}, or null.
+async function accessibilityGrid(page) {
+  return withCDP(page, async (cdp) => {
+    const nodes = (await cdp.send("Accessibility.getFullAXTree")).nodes;
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const below = (n, role) => (n.childIds || []).flatMap((id) => {
+      const c = byId.get(id);
+      if (!c) return [];
+      return !c.ignored && c.role?.value === role ? [c] : below(c, role);
+    });
+    const grid = nodes.find((n) => !n.ignored && n.role?.value === "grid");
+    if (!grid) return null;
+    return {name: grid.name?.value ?? "", rows: below(grid, "row").map((r) => below(r, "gridcell").map((c) => c.name?.value ?? ""))};
+  });
+}
+
 // The node that has the focus, the document aside.
 async function focusedNode(page) {
   return (await accessibilityTree(page)).find((n) => n.focused && n.role !== "RootWebArea") || null;
@@ -253,4 +269,5 @@ async function axeViolations(page) {
 }
 
 module.exports = {ITEMS, SITE, startServer, launch, RECORDER, openGame, waitForBoard, canvasPixels, boardMismatches,
-  clickCell, runMenu, storedIni, same, sameImage, playBack, solveDealt, accessibilityTree, accessibilityNodes, focusedNode, axeViolations};
+  clickCell, runMenu, storedIni, same, sameImage, playBack, solveDealt, accessibilityTree, accessibilityNodes,
+  accessibilityGrid, focusedNode, axeViolations};

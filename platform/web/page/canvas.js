@@ -1,5 +1,6 @@
 // The forms' canvases: their backing stores at the screen's pixel ratio, the filled rectangles and
-// the text the C++ layer draws, and the pointer and the keys that come to the board.
+// the text the C++ layer draws, the pointer and the keys that come to the board, and the board's
+// hidden grid of cells and the live region that tell a screen reader what the board shows.
 
   // ---- canvases ----
   const GENERIC = ["sans-serif", "serif", "monospace", "cursive", "fantasy", "system-ui"];
@@ -108,6 +109,10 @@
     const s = surfaces.get(id);
     if (!s) return;
     s.canvas.remove();
+    if (s.grid && s.grid.table) {
+      s.grid.table.remove();
+      s.grid.live.remove();
+    }
     surfaces.delete(id);
   }
 
@@ -124,9 +129,17 @@
     const s = surfaces.get(id);
     if (!s) return;
     s.canvas.hidden = !visible;
+    if (s.grid && s.grid.table) {
+      s.grid.table.hidden = !visible;
+      s.grid.live.hidden = !visible;
+    }
     // Focused after the first frame: focusing now would lay the page out before anything is drawn.
-    // No ring at the start: the player has not come to it from the keyboard yet.
-    if (visible) requestAnimationFrame(() => s.canvas.focus({focusVisible: false}));
+    // No ring at the start: the player has not come to it from the keyboard yet. The grid for
+    // screen readers is made once that frame is out.
+    if (visible) requestAnimationFrame(() => {
+      s.canvas.focus({focusVisible: false});
+      setTimeout(() => buildGrid(s), 0);
+    });
   }
   function origin(id) {
     const s = surfaces.get(id);
@@ -222,6 +235,88 @@
       ratioChanged();
       watchRatio();
     }, {once: true});
+  }
+
+  // ---- the board for screen readers ----
+  // The program names each cell (its tile's number, or GAP) and tells the cells a move or a deal
+  // changed, as lines "col\trow\tname"; the page keeps the names, mirrors them in a grid that is
+  // not drawn, and says what happened in a polite live region.
+  const GAP = "пусто";
+  const DIRECTIONS = {"-1,0": "влево", "1,0": "вправо", "0,-1": "вверх", "0,1": "вниз"};
+
+  function parseCells(text) {
+    const cells = [];
+    for (const line of text.split("\n")) {
+      if (!line) continue;
+      const f = line.split("\t");
+      cells.push({col: Number(f[0]), row: Number(f[1]), name: f.slice(2).join("\t")});
+    }
+    return cells;
+  }
+
+  function setGrid(id, columns, rows, text) {
+    const s = surfaces.get(id);
+    if (!s) return;
+    const names = [];
+    for (let r = 0; r < rows; ++r) names.push(new Array(columns).fill(""));
+    for (const c of parseCells(text)) names[c.row - 1][c.col - 1] = c.name;
+    s.grid = {columns, rows, names, table: null, cells: null, live: null};
+  }
+
+  function buildGrid(s) {
+    const g = s.grid;
+    if (!g || g.table) return;
+    g.table = el("div", "z-hidden");
+    g.table.setAttribute("role", "grid");
+    g.table.setAttribute("aria-label", "Фишки");
+    g.cells = g.names.map((line) => {
+      const row = el("div");
+      row.setAttribute("role", "row");
+      g.table.appendChild(row);
+      return line.map((name) => {
+        const cell = el("div", null, name);
+        cell.setAttribute("role", "gridcell");
+        row.appendChild(cell);
+        return cell;
+      });
+    });
+    g.live = el("div", "z-hidden");
+    g.live.setAttribute("role", "status");
+    s.canvas.after(g.table, g.live);
+  }
+
+  // A move, in words: the tiles that slid (in reading order) and where to, when the changed cells
+  // are one line from the old gap to the new one, each tile one step along; anything else is a deal.
+  function describe(before, changed) {
+    const from = changed.find((c) => before[c.row - 1][c.col - 1] === GAP);
+    const to = changed.find((c) => c.name === GAP);
+    if (!from || !to || (from.col !== to.col && from.row !== to.row)) return "Новая игра";
+    const dc = Math.sign(to.col - from.col), dr = Math.sign(to.row - from.row);
+    const steps = Math.abs(to.col - from.col) + Math.abs(to.row - from.row);
+    if (changed.length !== steps + 1) return "Новая игра";
+    const moved = [];
+    for (let i = 0; i < steps; ++i) {
+      const col = from.col + i * dc, row = from.row + i * dr;
+      const cell = changed.find((c) => c.col === col && c.row === row);
+      if (!cell || cell.name === GAP || cell.name !== before[row - 1 + dr][col - 1 + dc]) return "Новая игра";
+      moved.push(cell);
+    }
+    moved.sort((a, b) => a.row - b.row || a.col - b.col);
+    return moved.map((c) => c.name).join(", ") + " " + DIRECTIONS[-dc + "," + -dr];
+  }
+
+  function cellsChanged(id, text) {
+    const s = surfaces.get(id);
+    if (!s || !s.grid) return;
+    const g = s.grid;
+    const changed = parseCells(text);
+    const words = describe(g.names, changed);
+    for (const c of changed) {
+      g.names[c.row - 1][c.col - 1] = c.name;
+      if (g.cells) g.cells[c.row - 1][c.col - 1].textContent = c.name;
+    }
+    // The same words again (a second deal) must still change the region, or it says nothing.
+    if (g.live) g.live.textContent = g.live.textContent === words ? words + "\u00a0" : words;
   }
 
   // ---- keys ----

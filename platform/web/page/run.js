@@ -73,6 +73,6 @@
   }];
 
   return {waitModal, takePaint, createForm, destroyForm, setTitle, setSize, setVisible, origin, fill,
-    measure: measureText, measured: measuredText, drawText, buildMenu, showMenu, messageBox, fontDialog,
-    colorDialog, closeBox, refuseField, beep, initialize, closed, tick, result: []};
+    setGrid, cellsChanged, measure: measureText, measured: measuredText, drawText, buildMenu, showMenu,
+    messageBox, fontDialog, colorDialog, closeBox, refuseField, beep, initialize, closed, tick, result: []};
 })();
