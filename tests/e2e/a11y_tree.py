@@ -4,9 +4,10 @@
   a11y_tree.py board PID    prints the frame of process PID, its table and each cell:
                                 frame NAME / table ROWSxCOLUMNS / cell ROW,COL NAME (from 1)
                             and exits 1 with what it found instead when there is no such frame yet.
-  a11y_tree.py menu PID     prints each item of the open menu: item NAME / keys KEYBINDING.
+  a11y_tree.py windows PID  prints each window of PID but its frame, ROLE NAME, and its labels.
   a11y_tree.py listen FILE  writes "ready" to FILE once registered, then a line for each name change
-                            that a reader is told of: changed ROLE INDEX NAME; runs until killed.
+                            and each focus that a reader is told of, until killed:
+                                changed ROLE INDEX NAME / focused ROLE NAME | KEYBINDING
 """
 import sys
 
@@ -43,25 +44,32 @@ def board(pid):
         print(f"{role} {row + 1},{col + 1} {cell.name}{'' if same else ' (another cell at its position)'}")
 
 
-def menu(pid):
-    app = app_of(pid)
-    menus = [w for w in app if w is not None and w.getRole() == pyatspi.ROLE_WINDOW]
+def windows(pid):
+    """Each window of the program other than its frame, with the texts inside it."""
+    for window in app_of(pid):
+        if window is None or window.getRole() == pyatspi.ROLE_FRAME:
+            continue
+        print(f"{window.getRoleName()} {window.name}")
+        texts = []
 
-    def walk(node):
-        if node is None:
-            return
-        if node.getRole() == pyatspi.ROLE_MENU_ITEM or (node.getRole() == pyatspi.ROLE_MENU and node.name):
-            try:
-                keys = node.queryAction().getKeyBinding(0)
-            except NotImplementedError:
-                keys = ""
-            print(f"item {node.name}")
-            print(f"keys {keys}")
-        for child in node:
-            walk(child)
+        def walk(node):
+            for child in node:
+                if child is None:
+                    continue
+                if child.getRole() == pyatspi.ROLE_LABEL and child.name:
+                    texts.append(child.name)
+                walk(child)
 
-    for window in menus:
         walk(window)
+        for text in texts:
+            print(f"  label {text}")
+
+
+def key_binding(node):
+    try:
+        return node.queryAction().getKeyBinding(0)
+    except NotImplementedError:
+        return ""
 
 
 def listen(path):
@@ -71,7 +79,13 @@ def listen(path):
         source = event.source
         out.write(f"changed {source.getRoleName()} {source.getIndexInParent()} {source.name}\n")
 
+    def focused(event):
+        if event.detail1:
+            source = event.source
+            out.write(f"focused {source.getRoleName()} {source.name} | {key_binding(source)}\n")
+
     pyatspi.Registry.registerEventListener(changed, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
     out.write("ready\n")
     pyatspi.Registry.start()
 
@@ -80,8 +94,8 @@ if __name__ == "__main__":
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command == "board" and len(sys.argv) == 3:
         board(int(sys.argv[2]))
-    elif command == "menu" and len(sys.argv) == 3:
-        menu(int(sys.argv[2]))
+    elif command == "windows" and len(sys.argv) == 3:
+        windows(int(sys.argv[2]))
     elif command == "listen" and len(sys.argv) == 3:
         listen(sys.argv[2])
     else:

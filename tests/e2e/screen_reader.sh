@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a screen reader reads over AT-SPI: the window a frame named by its caption, the board a 4 x 4
-# table of cells named by their tiles, and a click's move told as the new names of the cells it
-# changed.
+# table of cells named by their tiles, a click's move told as the new names of the cells it changed,
+# and the menu's items heard by their names with their shortcuts apart.
 # A session bus of the test's own, on which the accessibility bus is started when first asked for.
 if [ -z "${ZORMI_E2E_SESSION_BUS:-}" ]; then
   ZORMI_E2E_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -58,4 +58,19 @@ told() {
 }
 describe_told() { echo "«$(grep '^changed' "$WORK/events")»"; }
 wait_for "name changes for the two cells of the move" told
+
+# The menu from the keyboard: each item a reader lands on is heard by its name, and its shortcut as
+# its key binding, not in its name.
+focused_on() {
+  SEEN=$(grep '^focused' "$WORK/events" | tail -1)
+  [ "$SEEN" = "focused $1" ]
+}
+xdotool key Menu
+WHAT="the menu from the menu key" wait_windows 2
+for item in "Новая игра | F5" "Настройка | Alt+Н" "Выход | Esc"; do
+  xdotool key Down
+  wait_for "the focus on the menu item «$item»" focused_on "menu item $item"
+done
+xdotool key Escape
+WHAT="the menu to close" wait_windows 1
 echo PASS
