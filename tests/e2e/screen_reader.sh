@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a screen reader reads over AT-SPI: the window a frame named by its caption, the board a 4 x 4
-# table of cells named by their tiles, a click's move told as the new names of the cells it changed,
-# and the menu's items heard by their names with their shortcuts apart.
+# table of cells named by their tiles, a click's move and a key's told as the new names of the cells
+# they changed, and the menu's items heard by their names with their shortcuts apart.
 # A session bus of the test's own, on which the accessibility bus is started when first asked for.
 if [ -z "${ZORMI_E2E_SESSION_BUS:-}" ]; then
   ZORMI_E2E_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -51,13 +51,22 @@ xdotool mousemove "$((X + 125))" "$((Y + 175))" click 1
 wait_for "the cells' new names after tile 15 slid right" \
   board_is "$(expected_board 1 2 3 4 5 6 7 8 9 10 11 12 13 14 0 15)"
 
-# Each of the two cells told its new name, and no other was.
+# Each of the two cells told its new name, and no other was: told EXPECTED, the changes so far as
+# "INDEX NAME" lines (index from 0, row by row), in the order told.
 told() {
-  SEEN=$(grep '^changed' "$WORK/events" | sort)
-  [ "$SEEN" = "$(printf 'changed table cell 14 пусто\nchanged table cell 15 15')" ]
+  SEEN=$(grep '^changed' "$WORK/events" | sed 's/^changed table cell //')
+  [ "$SEEN" = "$1" ]
 }
-describe_told() { echo "«$(grep '^changed' "$WORK/events")»"; }
-wait_for "name changes for the two cells of the move" told
+describe_told() { echo "«$SEEN»"; }
+click_told=$'14 пусто\n15 15'
+wait_for "name changes for the two cells of the click's move" told "$click_told"
+
+# Left slides the tile right of the gap, 15, back: a key move is told as a click's is.
+activate "$WIN"
+xdotool key Left
+wait_for "the cells' new names after Left slid tile 15 back" \
+  board_is "$(expected_board 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0)"
+wait_for "name changes for the two cells of the key's move" told "$click_told"$'\n14 15\n15 пусто'
 
 # The menu from the keyboard: each item a reader lands on is heard by its name, and its shortcut as
 # its key binding, not in its name.

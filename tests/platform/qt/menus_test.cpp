@@ -92,7 +92,9 @@ void ExpectActions(QMenu& menu, const std::vector<TActionRow>& rows) {
     QAccessibleInterface* item = reader->child(static_cast<int>(i));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(QAccessible::Name), QString(rows[i].text).remove('&'));
-    if (*rows[i].keys) EXPECT_EQ(item->text(QAccessible::Accelerator).toStdString(), rows[i].keys);
+    if (*rows[i].keys) {
+      EXPECT_EQ(item->text(QAccessible::Accelerator).toStdString(), rows[i].keys);
+    }
 
     const QPixmap pixmap = a->icon().pixmap(QSize(20, 20));
     ASSERT_FALSE(pixmap.isNull());
