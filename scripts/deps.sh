@@ -57,10 +57,11 @@ ZORMI_HEADLESS_PACKAGES=(xvfb xauth x11vnc openbox wmctrl)
 # window manager, xdotool, and xwd and ImageMagick to read the pixels.
 ZORMI_E2E_PACKAGES=(xvfb xauth xdotool x11-apps x11-utils imagemagick wmctrl openbox)
 # What the Linux suite needs on top of the build: GoogleTest, Google Benchmark (the benchmarks are
-# built with the tests), the validators of the desktop entry and the metadata, and x11vnc for the
-# test of playing without a display.
+# built with the tests), the validators of the desktop entry and the metadata, x11vnc for the test
+# of playing without a display, and a session bus with the accessibility bus and Python's AT-SPI
+# client for the test of what a screen reader reads.
 ZORMI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils appstream x11vnc
-  "${ZORMI_E2E_PACKAGES[@]}")
+  dbus at-spi2-core python3-pyatspi "${ZORMI_E2E_PACKAGES[@]}")
 # What the Debian package test needs on top of the build: the package tools and lintian; GoogleTest,
 # without which the build tree has no tests, that one included; the entry's validator, and what the
 # installed game is played with.

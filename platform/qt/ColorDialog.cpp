@@ -38,16 +38,37 @@ TColor ToTColor(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue())
 
 namespace model = dialog_model;
 
-// A clickable colour box; checked marks the selected custom box.
+// A label's text as a screen reader's name: without its mnemonic and its colon.
+QString Spoken(const char* label) {
+  QString text = QtText(label).remove('&');
+  if (text.endsWith(':')) text.chop(1);
+  return text;
+}
+
+// A colour by its red, green and blue values, in the words of the dialog's own fields.
+QString ColorName(const QColor& c) {
+  return QString("%1 %2, %3 %4, %5 %6")
+      .arg(Spoken("&Red:"))
+      .arg(c.red())
+      .arg(Spoken("&Green:"))
+      .arg(c.green())
+      .arg(Spoken("Bl&ue:"))
+      .arg(c.blue());
+}
+
+// A clickable colour box; checked marks the selected custom box. A screen reader hears its colour,
+// after prefix if it has one (a custom box's number).
 class TSwatch : public QAbstractButton {
  public:
-  explicit TSwatch(QColor color) : color_(color) {
+  explicit TSwatch(QColor color, QString prefix = {}) : prefix_(std::move(prefix)) {
     setFixedSize(22, 18);
     setFocusPolicy(Qt::TabFocus);
+    SetColor(color);
   }
   QColor Color() const { return color_; }
   void SetColor(QColor color) {
     color_ = color;
+    setAccessibleName(prefix_.isEmpty() ? ColorName(color) : prefix_ + ": " + ColorName(color));
     update();
   }
 
@@ -65,6 +86,7 @@ class TSwatch : public QAbstractButton {
   }
 
  private:
+  QString prefix_;
   QColor color_;
 };
 
@@ -237,7 +259,7 @@ void TQtColorDialog::Build() {
   auto* customGrid = new QGridLayout;
   customGrid->setSpacing(0);
   for (int i = 0; i < kCustomColorCount; ++i) {
-    auto* swatch = new TSwatch(Qt::white);
+    auto* swatch = new TSwatch(Qt::white, QString("%1 %2").arg(Spoken("&Custom colors")).arg(i + 1));
     swatch->setObjectName(QString("custom%1").arg(i));
     swatch->setCheckable(true);
     QObject::connect(swatch, &QAbstractButton::clicked, dialog, [this, i] {
@@ -260,9 +282,11 @@ void TQtColorDialog::Build() {
 
   field = new THueSatField;
   field->setObjectName("field");
+  field->setAccessibleName(Spoken("Hu&e:") + ", " + Spoken("&Sat:"));
   field->OnPick = [this](int h, int s) { SetHsv(h, s, hsvVal); };
   valueBar = new TValueBar;
   valueBar->setObjectName("valueBar");
+  valueBar->setAccessibleName(Spoken("&Val:"));
   valueBar->OnPick = [this](int v) { SetHsv(hsvHue, hsvSat, v); };
   current = new QLabel;
   current->setObjectName("current");
@@ -385,6 +409,7 @@ void TQtColorDialog::Show() {
   QPalette palette = current->palette();
   palette.setColor(QPalette::Window, color);
   current->setPalette(palette);
+  current->setAccessibleName(ColorName(color));
 }
 
 void TQtColorDialog::SelectCustom(int index) {

@@ -110,6 +110,11 @@ void TQtFontDialog::Build() {
   styleLabel->setBuddy(style);
   auto* sizeLabel = new QLabel(QtText("QFontDialog", "&Size"));
   sizeLabel->setBuddy(size);
+  // Qt names a list after no label: screen readers hear each list by the label above it, the sizes'
+  // by the size's.
+  for (auto [list, label] :
+       {std::pair{family, familyLabel}, std::pair{style, styleLabel}, std::pair{sizes, sizeLabel}})
+    list->setAccessibleName(label->text().remove('&'));
 
   underline = new QCheckBox(QtText("QFontDialog", "&Underline"));
   underline->setObjectName("underline");

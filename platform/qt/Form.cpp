@@ -3,6 +3,7 @@
 // implements the window, the surface's fill and text, the menu (Menus.cpp), the boxes
 // (MessageBox.cpp), the dialogs and the event loop (Application.cpp); what a key means, the
 // centring, the lines, rectangles and text placement, the close rules and the run are api's.
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ namespace {
 class TFormWidget : public QWidget {
  public:
   explicit TFormWidget(TForm& form) : form_(form) {
+    InstallAccessibleFactory();
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The application ends when its main form closes, not when Qt counts windows.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -33,6 +35,7 @@ class TFormWidget : public QWidget {
   }
 
   TImageSurface& Surface() { return surface_; }
+  const TForm& Form() const { return form_; }
 
   // The image must match the client area and the screen's scale before anything is drawn on it.
   void EnsureImage() {
@@ -126,6 +129,18 @@ class TFormWidget : public QWidget {
     copying_ = false;
   }
 
+  // Qt asks the factory only when a reader wants an object; installing it costs nothing more.
+  static void InstallAccessibleFactory() {
+    static const bool installed = [] {
+      QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+        auto* widget = dynamic_cast<TFormWidget*>(object);
+        return widget ? MakeFormAccessible(widget, widget->Form()) : nullptr;
+      });
+      return true;
+    }();
+    static_cast<void>(installed);
+  }
+
   void Press(QMouseEvent* event) {
     if (const auto button = Button(event->button())) form_.MousePressed(*button, X(event), Y(event));
   }
@@ -193,6 +208,9 @@ class TQtWindow final : public TWindowPort {
   void Hide() override { widget_.hide(); }
   bool Visible() const override { return widget_.isVisible(); }
   win::HWND Handle() override { return ToHandle(&widget_); }
+  void AccessibleCellsChanged(const std::vector<TPoint>& cells) override {
+    TellAccessibleCells(&widget_, cells);
+  }
 
  private:
   TFormWidget widget_;

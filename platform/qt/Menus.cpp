@@ -1,4 +1,5 @@
 // The Qt layer's popup menu: a QMenu built from the items on the first opening.
+#include <QKeySequence>
 #include <QProxyStyle>
 #include <QString>
 #include <algorithm>
@@ -28,9 +29,6 @@ struct TNativeMenu final : TLayerState {
   std::unique_ptr<QMenu> Menu;
 };
 
-// No QShortcut is made: MenuItemText only names the key, which the form handles.
-QString ActionText(const TMenuItem& item) { return QString::fromStdString(MenuItemText(item)); }
-
 void FillMenu(QMenu& menu, const TMenuItem& parent, TImageList* images, QStyle* style) {
   if (style != nullptr) menu.setStyle(style);
   for (const auto& item : parent.Items) {
@@ -41,9 +39,15 @@ void FillMenu(QMenu& menu, const TMenuItem& parent, TImageList* images, QStyle* 
     const QIcon icon = images ? ImageIcon(*images, item->ImageIndex) : QIcon();
     QAction* action = nullptr;
     if (item->Items.empty()) {
-      action = menu.addAction(icon, ActionText(*item));
+      action = menu.addAction(icon, QString::fromStdString(item->Caption));
+      // Shown after the name, and told to screen readers as the item's key binding. The key stays the
+      // form's: Qt's shortcut map never fires an item of a menu that no widget holds, and an item runs
+      // only when exec returns it.
+      if (item->ShortCut != 0)
+        action->setShortcut(QKeySequence::fromString(QString::fromStdString(ShortCutToText(item->ShortCut)),
+                                                     QKeySequence::PortableText));
     } else {
-      QMenu* submenu = menu.addMenu(icon, ActionText(*item));
+      QMenu* submenu = menu.addMenu(icon, QString::fromStdString(item->Caption));
       FillMenu(*submenu, *item, images, style);
       action = submenu->menuAction();
     }

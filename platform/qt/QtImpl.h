@@ -1,6 +1,7 @@
 // The Qt layer's side of the port, for the layer itself and for tests that look at what Qt shows.
 #pragma once
 
+#include <QAccessible>
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "Form.h"
@@ -79,6 +81,11 @@ bool ExecuteQtFontDialog(std::unique_ptr<TLayerState>& state, win::HWND owner, T
                          int maxSize);
 bool ExecuteQtColorDialog(std::unique_ptr<TLayerState>& state, win::HWND owner, TColor& color,
                           TColorDialog::TCustomColors& custom);
+
+// Screen readers' view of a form's widget (FormAccessible.cpp): the window as a frame holding the
+// form's accessible grid as a table; and the news that these cells (col and row from 1) have new names.
+QAccessibleInterface* MakeFormAccessible(QWidget* widget, const TForm& form);
+void TellAccessibleCells(QWidget* widget, const std::vector<TPoint>& cells);
 
 // A Qt key as a virtual-key code, 0 for one that has none: the keypad's digits (Num Lock on) as
 // Windows' keypad digits, its arrows (Num Lock off) and its Enter as the others'; and the modifiers

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +29,7 @@
 
 #include "DialogModel.h"
 #include "Dialogs.h"
+#include "Graphics.h"
 #include "QtDrive.h"
 
 namespace {
@@ -523,6 +526,82 @@ TEST(Dialogs, SpeakTheDesktopsLanguageThroughQtsTranslations) {
   EXPECT_EQ(fontTitle, "Выбор шрифта");
   EXPECT_EQ(colorTitle, "Выбор цвета");
   EXPECT_TRUE(missing.empty()) << QStringList(missing.begin(), missing.end()).join(", ").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog's objects that a screen reader finds without a name: "role objectName" each.
+std::vector<std::string> UnnamedObjects(QDialog* d) {
+  std::vector<std::string> unnamed;
+  const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* iface) {
+    for (int i = 0; i < iface->childCount(); ++i) {
+      QAccessibleInterface* child = iface->child(i);
+      if (child == nullptr || child->state().invisible) continue;
+      // A box that only groups others (the buttons' row) is passed over by readers.
+      if (child->role() != QAccessible::Grouping && child->text(QAccessible::Name).trimmed().isEmpty()) {
+        const QObject* object = child->object();
+        unnamed.push_back(std::to_string(child->role()) + " " +
+                          (object ? object->metaObject()->className() + std::string(" ") +
+                                        object->objectName().toStdString()
+                                  : std::string("?")));
+      }
+      walk(child);
+    }
+  };
+  walk(QAccessible::queryAccessibleInterface(d));
+  return unnamed;
+}
+
+TEST(Dialogs, EveryObjectAReaderFindsHasAName) {
+  std::vector<std::string> unnamed;
+  vcl::TFontDialog font;
+  WhenOpen([&](QDialog* d) {
+    unnamed = UnnamedObjects(d);
+    Click(d, "cancel");
+  });
+  font.Execute(nullptr);
+  EXPECT_EQ(unnamed, std::vector<std::string>{}) << "font dialog";
+  vcl::TColorDialog color;
+  WhenOpen([&](QDialog* d) {
+    unnamed = UnnamedObjects(d);
+    Click(d, "cancel");
+  });
+  color.Execute(nullptr);
+  EXPECT_EQ(unnamed, std::vector<std::string>{}) << "colour dialog";
+}
+
+// The numbers in a name, in order ("Red 200, Green 100, Blue 50" gives {200, 100, 50}).
+std::vector<int> NumbersIn(const QString& name) {
+  std::vector<int> numbers;
+  for (const QString& word : name.split(QRegularExpression("[^0-9]+"), Qt::SkipEmptyParts))
+    numbers.push_back(word.toInt());
+  return numbers;
+}
+
+// A reader hears a swatch, and the colour shown, by red, green and blue; a custom box by its number
+// first, and by its new colour once one is added.
+TEST(ColorDialog, SwatchesAndTheColourShownAreNamedByTheirColour) {
+  vcl::TColorDialog dlg;
+  QString basic, current, before, after;
+  WhenOpen([&](QDialog* d) {
+    basic = Child<QWidget>(d, "basic0")->accessibleName();
+    before = Child<QWidget>(d, "custom1")->accessibleName();
+    SetSpinRGB(d, {200, 100, 50});
+    current = Child<QWidget>(d, "current")->accessibleName();
+    Child<QAbstractButton>(d, "custom1")->click();
+    SetSpinRGB(d, {200, 100, 50});
+    Click(d, "add");
+    after = Child<QWidget>(d, "custom1")->accessibleName();
+    Click(d, "cancel");
+  });
+  dlg.Execute(nullptr);
+  const vcl::TRGB first = vcl::ColorToRGB(vcl::dialog_model::kBasicColors[0]);
+  EXPECT_EQ(NumbersIn(basic), (std::vector<int>{first.r, first.g, first.b})) << basic.toStdString();
+  EXPECT_EQ(NumbersIn(current), (std::vector<int>{200, 100, 50})) << current.toStdString();
+  EXPECT_EQ(NumbersIn(before), (std::vector<int>{2, 255, 255, 255})) << before.toStdString();
+  EXPECT_EQ(NumbersIn(after), (std::vector<int>{2, 200, 100, 50})) << after.toStdString();
 }
 
 }  // namespace

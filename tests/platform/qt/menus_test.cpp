@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
@@ -67,11 +68,14 @@ struct TActionRow {
   const char* name;
   const char* text;  // empty for a separator
   bool submenu;
+  const char* keys = "";  // the shortcut the item shows
 };
 
-void ExpectActions(const QMenu& menu, const std::vector<TActionRow>& rows) {
+void ExpectActions(QMenu& menu, const std::vector<TActionRow>& rows) {
   const QList<QAction*> actions = menu.actions();
   ASSERT_EQ(actions.size(), static_cast<qsizetype>(rows.size())) << menu.objectName().toStdString();
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&menu);
+  ASSERT_NE(reader, nullptr);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     QAction* a = actions[static_cast<qsizetype>(i)];
     SCOPED_TRACE(i);
@@ -82,7 +86,15 @@ void ExpectActions(const QMenu& menu, const std::vector<TActionRow>& rows) {
     EXPECT_EQ(a->objectName().toStdString(), rows[i].name);
     EXPECT_EQ(a->text().toStdString(), rows[i].text);
     EXPECT_EQ(a->menu() != nullptr, rows[i].submenu);
-    EXPECT_TRUE(a->shortcut().isEmpty()) << "a key bound to the Qt menu would fire the item twice";
+    EXPECT_EQ(a->shortcut().toString().toStdString(), rows[i].keys);
+    // A screen reader hears the name alone, and the shortcut as the item's accelerator, which AT-SPI
+    // gives as its key binding (an item without one has its mnemonic there).
+    QAccessibleInterface* item = reader->child(static_cast<int>(i));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(QAccessible::Name), QString(rows[i].text).remove('&'));
+    if (*rows[i].keys) {
+      EXPECT_EQ(item->text(QAccessible::Accelerator).toStdString(), rows[i].keys);
+    }
 
     const QPixmap pixmap = a->icon().pixmap(QSize(20, 20));
     ASSERT_FALSE(pixmap.isNull());
@@ -116,10 +128,10 @@ void ChooseLater(const char* name) {
 TEST_F(MainMenu, ShowsTheDescribedItemsWithTheirIconsAndKeys) {
   EXPECT_FALSE(MenuBuilt());
   QMenu* qmenu = vcl::NativeMenu(*menu_);
-  ExpectActions(*qmenu, {{kNewGame, "Новая игра\tF5", false},
+  ExpectActions(*qmenu, {{kNewGame, "Новая игра", false, "F5"},
                          {kSettings, "&Настройка", true},
                          {kMenuLine, "", false},
-                         {kExit, "Выход\tEsc", false}});
+                         {kExit, "Выход", false, "Esc"}});
   ExpectActions(*MenuAction(qmenu, kSettings)->menu(), {{kFont, "Шрифт...", false},
                                                         {kBkColor, "Цвет фона...", false},
                                                         {kBlockColor, "Цвет блоков...", false},

@@ -172,7 +172,10 @@ class TWindow : public TAnswers {
   }
   static void Describe(QMenu& menu, std::vector<std::string>& rows, const std::string& indent) {
     for (QAction* action : menu.actions()) {
-      rows.push_back(indent + (action->isSeparator() ? "-" : action->text().toStdString()));
+      // Qt shows an item's shortcut after a tab, as the other layers write it.
+      QString text = action->text();
+      if (!action->shortcut().isEmpty()) text += '\t' + action->shortcut().toString(QKeySequence::NativeText);
+      rows.push_back(indent + (action->isSeparator() ? "-" : text.toStdString()));
       if (action->menu() != nullptr) Describe(*action->menu(), rows, indent + "  ");
     }
   }
