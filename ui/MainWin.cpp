@@ -1,5 +1,5 @@
-// TMainFrm's handlers: start-up, painting the board cell by cell, the mouse, the menu's commands with
-// their dialogs, and the save at the close.
+// TMainFrm's handlers: start-up, painting the board cell by cell, the mouse and the arrow keys, the
+// menu's commands with their dialogs, and the save at the close.
 #include "MainWin.h"
 
 #include <algorithm>
@@ -45,6 +45,7 @@ TMainFrm::TMainFrm() : core::TGameFlow(Board, *this, RandomCoin), NumberFont(Can
   Methods.Add("ExitMIClick", &TMainFrm::ExitMIClick, this);
   Methods.Add("FormMouseDown", &TMainFrm::FormMouseDown, this);
   Methods.Add("FormMouseUp", &TMainFrm::FormMouseUp, this);
+  Methods.Add("FormKeyDown", &TMainFrm::FormKeyDown, this);
   Methods.Add("NewFont", &TMainFrm::NewFont, this);
   Methods.Add("FormClose", &TMainFrm::FormClose, this);
   Methods.Add("NewBkColor", &TMainFrm::NewBkColor, this);
@@ -146,6 +147,37 @@ void TMainFrm::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShif
 
 void TMainFrm::FormMouseUp(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftState, int X, int Y) {
   MouseUp(Button, X, Y);
+  TellReaders();
+}
+
+void TMainFrm::FormKeyDown(vcl::TObject*, int& Key, vcl::TShiftState Shift) {
+  // With Ctrl or Alt an arrow is the desktop's or the browser's (Alt+Left goes back a page). Shift
+  // changes nothing: with Num Lock on, Shift and the keypad's 4 make its Left.
+  if (Shift.Ctrl || Shift.Alt) return;
+  core::TDirection direction{};
+  switch (Key) {
+    case vcl::VK_LEFT:
+    case vcl::VK_NUMPAD0 + 4:
+      direction = core::TDirection::Left;
+      break;
+    case vcl::VK_UP:
+    case vcl::VK_NUMPAD0 + 8:
+      direction = core::TDirection::Up;
+      break;
+    case vcl::VK_RIGHT:
+    case vcl::VK_NUMPAD0 + 6:
+      direction = core::TDirection::Right;
+      break;
+    case vcl::VK_DOWN:
+    case vcl::VK_NUMPAD0 + 2:
+      direction = core::TDirection::Down;
+      break;
+    default:
+      return;
+  }
+  // Taken at the board's edge too: the arrows are the board's, and the page must not scroll by them.
+  Key = 0;
+  KeyMove(direction);
   TellReaders();
 }
 

@@ -1,5 +1,5 @@
-// The main window: the board on its client area, the game's mouse handling, the look and its
-// settings file.
+// The main window: the board on its client area, the game's mouse and key handling, the look and
+// its settings file.
 #pragma once
 
 #include <array>
@@ -50,6 +50,9 @@ class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFl
   void ExitMIClick(vcl::TObject* Sender);
   void FormMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
   void FormMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+  // An arrow, or the keypad's 4, 8, 6 or 2, with neither Ctrl nor Alt: the key move of its direction,
+  // and the key is taken (Key set to 0), at the board's edge too. Any other key goes on.
+  void FormKeyDown(vcl::TObject* Sender, int& Key, vcl::TShiftState Shift);
   // The font dialog on a copy of NumberFont; OK takes all of its font and redraws the board, Cancel
   // changes and draws nothing.
   void NewFont(vcl::TObject* Sender);

@@ -35,13 +35,15 @@ function(zormi_platform_layer)
   # the parts that never reach a box, a dialog or a menu (the standard library's containers and
   # strings, the form description's reader, the INI layer, the drawing), which are left
   # as they are. A function named there must never show one, nor call what does.
-  # No eval, no file system, no Node.js support: a page and nothing else.
+  # No eval, no file system, no Node.js support: a page and nothing else. The page calls main itself
+  # (INVOKE_RUN=0): Emscripten's own call ends main with an exit that unwinds by a thrown exception
+  # (about a millisecond before the first frame), though the runtime lives on.
   target_link_options(zormi_platform INTERFACE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=32768 -sASYNCIFY_REMOVE=@${dir}/asyncify-never-waits.txt
-    -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0
+    -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINVOKE_RUN=0
     -sINITIAL_MEMORY=4194304 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=262144
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-    -sINCOMING_MODULE_JS_API=print,printErr,preRun
+    -sINCOMING_MODULE_JS_API=print,printErr,preRun,postRun,instantiateWasm
     --pre-js ${page})
   set_property(TARGET zormi_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS ${page}
     ${dir}/asyncify-never-waits.txt)

@@ -1,9 +1,46 @@
 # Run as a script after the program is built: copies the page's files from PAGE, the manifest from
 # SOURCE and the icon ICON into SITE beside zormi.js and zormi.wasm, and writes the service worker
 # (SOURCE/sw.js.in) with the list of files and a version that changes whenever any of them does.
+# index.html gets the loader (SOURCE/loader.js) written into it, and the loader's hash in its policy.
+
+# The base64 of the SHA-256 of TEXT, as a Content-Security-Policy hash source gives it.
+function(sha256_base64 out text)
+  string(SHA256 hex "${text}")
+  set(digits "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  set(result "")
+  # 32 bytes: ten groups of three, each four digits, and two bytes left, three digits and a "=".
+  foreach(at RANGE 0 60 6)
+    string(SUBSTRING ${hex} ${at} 6 group)
+    string(LENGTH ${group} length)
+    if(length EQUAL 4)
+      math(EXPR value "0x${group} << 8")
+      set(count 3)
+    else()
+      math(EXPR value "0x${group}")
+      set(count 4)
+    endif()
+    foreach(shift 18 12 6 0)
+      if(count EQUAL 0)
+        break()
+      endif()
+      math(EXPR index "(${value} >> ${shift}) & 63")
+      string(SUBSTRING ${digits} ${index} 1 digit)
+      string(APPEND result ${digit})
+      math(EXPR count "${count} - 1")
+    endforeach()
+  endforeach()
+  set(${out} "${result}=" PARENT_SCOPE)
+endfunction()
+
+file(READ ${SOURCE}/loader.js ZORMI_LOADER)
+sha256_base64(ZORMI_LOADER_HASH "\n${ZORMI_LOADER}")
 file(GLOB sources RELATIVE ${PAGE} ${PAGE}/*)
 foreach(name IN LISTS sources)
-  configure_file(${PAGE}/${name} ${SITE}/${name} COPYONLY)
+  if(name STREQUAL "index.html")
+    configure_file(${PAGE}/${name} ${SITE}/${name} @ONLY)
+  else()
+    configure_file(${PAGE}/${name} ${SITE}/${name} COPYONLY)
+  endif()
 endforeach()
 configure_file(${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
 configure_file(${ICON} ${SITE}/zormi.svg COPYONLY)

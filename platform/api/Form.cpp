@@ -112,15 +112,21 @@ void TForm::MouseReleased(TMouseButton button, int x, int y, int screenX, int sc
 bool TForm::KeyPressed(int virtualKey, TKeyModifiers modifiers) noexcept {
   // Input that reaches the form while a handler runs goes nowhere else either.
   if (HandlerRunning()) return true;
-  if (popupMenu_ == nullptr) return false;
-  const TShortCut key = KeyToShortCut(virtualKey, modifiers);
-  bool handled = false;
-  if (key != 0) RunHandler([&] { handled = popupMenu_->IsShortCut(key); });
-  if (handled) return true;
-  if (!IsMenuKey(virtualKey, modifiers)) return false;
-  const TPoint corner = ClientOrigin();
-  OpenPopupMenu(corner.X, corner.Y);
-  return true;
+  if (popupMenu_ != nullptr) {
+    const TShortCut shortCut = KeyToShortCut(virtualKey, modifiers);
+    bool handled = false;
+    if (shortCut != 0) RunHandler([&] { handled = popupMenu_->IsShortCut(shortCut); });
+    if (handled) return true;
+    if (IsMenuKey(virtualKey, modifiers)) {
+      const TPoint corner = ClientOrigin();
+      OpenPopupMenu(corner.X, corner.Y);
+      return true;
+    }
+  }
+  if (virtualKey == 0 || modifiers.Meta || !OnKeyDown) return false;
+  int key = virtualKey;
+  RunHandler([&] { OnKeyDown(this, key, TShiftState{modifiers.Shift, modifiers.Ctrl, modifiers.Alt}); });
+  return key == 0;
 }
 
 void TForm::OpenPopupMenu(int screenX, int screenY) {
@@ -201,6 +207,7 @@ void TForm::ReadDescription(TFormObject description) {
   OnPaint = Handler<TNotifyEvent>(d, Methods, "OnPaint");
   OnMouseDown = Handler<TMouseEvent>(d, Methods, "OnMouseDown");
   OnMouseUp = Handler<TMouseEvent>(d, Methods, "OnMouseUp");
+  OnKeyDown = Handler<TKeyEvent>(d, Methods, "OnKeyDown");
   OnClose = Handler<TCloseEvent>(d, Methods, "OnClose");
 }
 

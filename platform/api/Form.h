@@ -27,6 +27,8 @@ enum TCloseAction : std::uint8_t { caNone, caHide };
 using TNotifyEvent = std::function<void(TObject* sender)>;
 using TMouseEvent = std::function<void(TObject* sender, TMouseButton, TShiftState, int x, int y)>;
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+// key: the virtual-key code; the handler sets it to 0 when it took the key, which then goes no further.
+using TKeyEvent = std::function<void(TObject* sender, int& key, TShiftState shift)>;
 
 class TWindowPort;
 struct TWindowBorder;
@@ -51,7 +53,7 @@ struct TAccessibleGrid {
 // A form's handlers by the names its description gives them.
 class TFormMethods {
  public:
-  using THandler = std::variant<TNotifyEvent, TMouseEvent, TCloseEvent>;
+  using THandler = std::variant<TNotifyEvent, TMouseEvent, TCloseEvent, TKeyEvent>;
 
   // Binds a member function of form under its own name; the member's signature picks the event kind.
   template <typename TFormClass, typename... TArgs>
@@ -82,6 +84,7 @@ class TForm : public TObject {
   TNotifyEvent OnPaint;
   TMouseEvent OnMouseDown;  // press and double click; client coordinates in logical pixels
   TMouseEvent OnMouseUp;
+  TKeyEvent OnKeyDown;  // a key pressed that is no shortcut and does not open the menu
   TCloseEvent OnClose;  // action starts as caHide; caNone or an error keeps the window open
 
   // The client area: what is drawn outside OnPaint reaches the screen at once. Its Font is the
@@ -134,7 +137,8 @@ class TForm : public TObject {
   void MouseReleased(TMouseButton button, int x, int y, int screenX, int screenY) noexcept;
   // A key pressed, raw: its virtual-key code (0 for one that has none) and the modifiers held. Its
   // shortcut runs first; the menu key and Shift+F10 then open the context menu at the client
-  // area's corner. True when the form took the key, which then goes no further.
+  // area's corner; any other key goes to OnKeyDown, but for one held with the Windows key, which is
+  // the desktop's. True when the form took the key, which then goes no further.
   bool KeyPressed(int virtualKey, TKeyModifiers modifiers) noexcept;
   // The close button, or a close request from elsewhere (another program, the window manager).
   void CloseRequested() noexcept;
@@ -162,7 +166,8 @@ class TForm : public TObject {
  protected:
   // Takes the description and applies its properties: Caption, ClientWidth, ClientHeight, Color,
   // Font.* (to Canvas.Font), Position, BorderStyle, BorderIcons, Icon (a resource path; a missing
-  // icon is no error) and the On* events, looked up in Methods. Throws std::runtime_error for a
+  // icon is no error) and the On* events (OnShow, OnPaint, OnMouseDown, OnMouseUp, OnKeyDown,
+  // OnClose), looked up in Methods. Throws std::runtime_error for a
   // handler name Methods lacks.
   void ReadDescription(TFormObject description);
   TFormMethods Methods;

@@ -18,6 +18,9 @@ using TMenuClickEvent = std::function<void(TObject* Sender)>;
 using TShortCut = int;
 constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 constexpr int VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_APPS = 0x5D, VK_F1 = 0x70, VK_F10 = 0x79, VK_F24 = 0x87;
+// Keys that name no shortcut but reach the form's OnKeyDown: the arrows, and the keypad's digits with
+// Num Lock on (with it off, the keypad's 4, 8, 6 and 2 are the arrows).
+constexpr int VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_NUMPAD0 = 0x60;
 
 // The shortcut that a key pressed with those modifiers makes; 0 for a key that no shortcut names
 // (one that ShortCutToText has no name for).

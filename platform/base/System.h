@@ -1,4 +1,5 @@
-// The run time's base object, pseudo-random generator and the mouse types that handlers receive.
+// The run time's base object, pseudo-random generator and the mouse and key types that handlers
+// receive.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,10 @@ int Random(int range);
 
 enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
-// The keys and buttons held during a mouse event. The game's handlers take it and ignore it, so
-// the layers pass it empty.
-struct TShiftState {};
+// The modifier keys held during a key event. The game's mouse handlers take it and ignore it, so
+// mouse events pass it empty.
+struct TShiftState {
+  bool Shift = false, Ctrl = false, Alt = false;
+};
 
 }  // namespace vcl

@@ -107,7 +107,8 @@ class TFormWidget : public QWidget {
   }
 
   void keyPressEvent(QKeyEvent* event) noexcept override {
-    if (!form_.KeyPressed(VirtualKey(event->key()), KeyModifiers(event->modifiers()))) event->ignore();
+    if (!form_.KeyPressed(VirtualKey(event->key(), event->modifiers()), KeyModifiers(event->modifiers())))
+      event->ignore();
   }
 
   // The form decides, and hides the window itself when it closes.
@@ -202,17 +203,19 @@ class TQtWindow final : public TWindowPort {
 
 std::unique_ptr<TWindowPort> MakeQtWindow(TForm& form) { return std::make_unique<TQtWindow>(form); }
 
-int VirtualKey(int qtKey) {
-  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return '0' + (qtKey - Qt::Key_0);
+int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+    return (modifiers.testFlag(Qt::KeypadModifier) ? VK_NUMPAD0 : '0') + (qtKey - Qt::Key_0);
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + (qtKey - Qt::Key_F1);
   if (qtKey == Qt::Key_Escape) return VK_ESCAPE;
   if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) return VK_RETURN;
   if (qtKey == Qt::Key_Menu) return VK_APPS;
+  if (qtKey >= Qt::Key_Left && qtKey <= Qt::Key_Down) return VK_LEFT + (qtKey - Qt::Key_Left);
   return 0;
 }
 
-// The keypad's keys name the same shortcuts as the others: its modifier is left out.
+// The keypad's modifier is left out: VirtualKey has read it.
 TKeyModifiers KeyModifiers(Qt::KeyboardModifiers modifiers) {
   return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
           modifiers.testFlag(Qt::AltModifier), modifiers.testFlag(Qt::MetaModifier)};

@@ -80,9 +80,10 @@ bool ExecuteQtFontDialog(std::unique_ptr<TLayerState>& state, win::HWND owner, T
 bool ExecuteQtColorDialog(std::unique_ptr<TLayerState>& state, win::HWND owner, TColor& color,
                           TColorDialog::TCustomColors& custom);
 
-// A Qt key as a virtual-key code (the keypad's keys as the others; 0 for one that has none), and
-// the modifiers held with it.
-int VirtualKey(int qtKey);
+// A Qt key as a virtual-key code, 0 for one that has none: the keypad's digits (Num Lock on) as
+// Windows' keypad digits, its arrows (Num Lock off) and its Enter as the others'; and the modifiers
+// held with it.
+int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 TKeyModifiers KeyModifiers(Qt::KeyboardModifiers modifiers);
 
 }  // namespace vcl

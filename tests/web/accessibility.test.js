@@ -53,12 +53,12 @@ test("dark pages and a phone's width: the page, the menu and its submenu and bot
     const what = JSON.stringify(options);
     assert.deepEqual(await L.axeViolations(page), [], `${what}: the page`);
     await L.clickCell(page, 4, 1, "right");
-    await page.locator('#menuLayer [data-name="N1"]').click();
+    await page.locator(`#menuLayer [data-name="${L.ITEMS.SETTINGS}"]`).click();
     assert.deepEqual(await L.axeViolations(page), [], `${what}: the menus`);
     await page.keyboard.press("Escape");
     await page.keyboard.press("Escape");
-    for (const item of ["N9", "N8"]) {
-      await L.runMenu(page, "N1", item);
+    for (const item of [L.ITEMS.FONT, L.ITEMS.BK_COLOR]) {
+      await L.runMenu(page, L.ITEMS.SETTINGS, item);
       assert.deepEqual(await L.axeViolations(page), [], `${what}: ${item}'s dialog`);
       await page.click('.z-box [name="cancel"]');
     }
@@ -138,7 +138,7 @@ test("the menu: menu and menu items named without their glyphs, the focus on the
     {role: "separator", name: ""},
     {role: "menuitem", name: "Выход", keyshortcuts: "Escape"},
   ]);
-  assert.equal(await langOf(page, '#menuLayer [data-name="N1"]'), "ru");
+  assert.equal(await langOf(page, `#menuLayer [data-name="${L.ITEMS.SETTINGS}"]`), "ru");
   for (const [key, want] of [["ArrowDown", "menuitem Новая игра"], ["ArrowDown", "menuitem Настройка"],
     ["ArrowDown", "menuitem Выход"], ["ArrowDown", "menuitem Новая игра"], ["End", "menuitem Выход"],
     ["ArrowUp", "menuitem Настройка"], ["ArrowRight", "menuitem Шрифт..."], ["ArrowDown", "menuitem Цвет фона..."],
@@ -162,9 +162,9 @@ test("the menu: menu and menu items named without their glyphs, the focus on the
 
   // The pointer chooses as the arrows do: the focus follows it, and the board has it back after a click.
   await L.clickCell(page, 2, 2, "right");
-  await page.locator('#menuLayer [data-name="N6"]').hover();
+  await page.locator(`#menuLayer [data-name="${L.ITEMS.EXIT}"]`).hover();
   assert.equal(await focused(), "menuitem Выход");
-  await page.locator('#menuLayer [data-name="N1"]').hover();
+  await page.locator(`#menuLayer [data-name="${L.ITEMS.SETTINGS}"]`).hover();
   assert.equal(await focused(), "menuitem Настройка", "the submenu opens on hover, the focus stays on its item");
   assert.deepEqual(await menus(), ["", "Настройка"]);
   await page.mouse.click(5, 5);
@@ -200,7 +200,7 @@ test("the font and colour dialogs: named by their titles, in the page's language
     const page = await L.openGame(context, server.origin);
     const dialogs = async () => byRole(await L.accessibilityTree(page), "dialog");
 
-    await L.runMenu(page, "N1", "N9");
+    await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.FONT);
     assert.deepEqual(await dialogs(), [{role: "dialog", name: c.font, modal: true}], c.locale);
     assert.equal(await langOf(page, "#fontDialog .z-title"), c.lang);
     const fontNames = await page.locator('#fontDialog [name="color"] option').allTextContents();
@@ -214,7 +214,7 @@ test("the font and colour dialogs: named by their titles, in the page's language
     await page.click('#fontDialog [name="cancel"]');
     assert.equal((await L.focusedNode(page))?.name, "Поле игры", "back on the board");
 
-    await L.runMenu(page, "N1", "N8");
+    await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);
     assert.deepEqual(await dialogs(), [{role: "dialog", name: c.color, modal: true}]);
     assert.equal(await langOf(page, '#colorDialog [name="basic0"]'), c.lang);
     const swatchNames = async () => (await L.accessibilityNodes(page, "#z-basic button, #z-custom button")).map((n) => n.name);

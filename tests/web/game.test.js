@@ -86,6 +86,41 @@ test("F5 deals a new game and does not reload the page", async () => {
   await context.close();
 });
 
+test("the arrow keys slide tiles, the keypad's with Num Lock off and on, and the page does not scroll by them", async () => {
+  // A window smaller than the board, which it scrolls to: the arrows would scroll it.
+  const context = await fresh({viewport: {width: 180, height: 150}});
+  const page = await L.openGame(context, server.origin);
+  await page.evaluate(() => {
+    window.__prevented = [];
+    addEventListener("keydown", (e) => {
+      if (!["Shift", "Alt"].includes(e.key)) window.__prevented.push(e.defaultPrevented);
+    });
+  });
+  const scrolled = () => page.evaluate(() => [scrollX, scrollY]);
+  const start = await scrolled();
+  const expectGap = async (gap, what) =>
+    assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gap}), [], what);
+  // Playwright's keypad keys are Num Lock's off ones, their Shift the digits, as Windows makes them.
+  const steps = [
+    ["ArrowRight", [3, 4]], ["ArrowLeft", [4, 4]], ["ArrowDown", [4, 3]], ["ArrowUp", [4, 4]],
+    ["ArrowUp", [4, 4]], ["ArrowLeft", [4, 4]],  // at the edge: nothing
+    ["Numpad6", [3, 4]], ["Numpad4", [4, 4]], ["Numpad2", [4, 3]], ["Numpad8", [4, 4]],
+    ["Shift+Numpad6", [3, 4]], ["Shift+Numpad4", [4, 4]], ["Shift+Numpad2", [4, 3]], ["Shift+Numpad8", [4, 4]],
+  ];
+  for (const [key, gap] of steps) {
+    await page.keyboard.press(key);
+    await expectGap(gap, key);
+  }
+  assert.deepEqual(await scrolled(), start, "the page scrolled");
+  assert.deepEqual(await page.evaluate(() => window.__prevented), steps.map(() => true));
+  // With Alt an arrow is the browser's (Alt+Left goes back a page): the page leaves it alone.
+  await page.keyboard.press("Alt+ArrowRight");
+  await expectGap([4, 4], "Alt+ArrowRight");
+  assert.equal(await page.evaluate(() => window.__prevented.at(-1)), false);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 async function openMenuState(page) {
   return page.evaluate(() => {
     const m = document.querySelector("#menuLayer .z-menu");
@@ -107,7 +142,7 @@ test("the menu opens by right click at the pointer, by long press, and by Shift+
   assert.deepEqual(menu, {left: Math.round(box.x + 60), top: Math.round(box.y + 70), items});
   const icons = await page.$$eval("#menuLayer .z-icon", (imgs) => imgs.map((i) => i.complete && i.naturalWidth > 0));
   assert.deepEqual(icons, [true, true, true], "the three icons are drawn");
-  assert.equal(await page.locator('#menuLayer [data-name="N1"] u').textContent(), "Н", "the access key");
+  assert.equal(await page.locator(`#menuLayer [data-name="${L.ITEMS.SETTINGS}"] u`).textContent(), "Н", "the access key");
   await page.keyboard.press("Escape");
   assert.equal(await openMenuState(page), null, "Esc closes the menu");
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "and the game kept its Esc");
@@ -140,7 +175,7 @@ test("the menu opens by right click at the pointer, by long press, and by Shift+
 test("the menu's keyboard: arrows into the submenu past the separator, Enter; the access key", async () => {
   const context = await fresh();
   const page = await L.openGame(context, server.origin);
-  await L.runMenu(page, "N1", "N8");  // a grey gap made red first
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);  // a grey gap made red first
   await page.click('#colorDialog [name="basic8"]');
   await page.click('#colorDialog [name="ok"]');
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gapColor: [255, 0, 0]}), []);
@@ -150,7 +185,7 @@ test("the menu's keyboard: arrows into the submenu past the separator, Enter; th
   await page.keyboard.press("ArrowDown");  // Настройка
   await page.keyboard.press("ArrowRight"); // Шрифт...
   for (let i = 0; i < 3; ++i) await page.keyboard.press("ArrowDown");  // ... Цвет блоков, По умолчанию
-  assert.equal(await page.locator("#menuLayer .z-active").last().getAttribute("data-name"), "N3");
+  assert.equal(await page.locator("#menuLayer .z-active").last().getAttribute("data-name"), L.ITEMS.DEFAULT);
   await page.keyboard.press("Enter");
   assert.equal(await openMenuState(page), null);
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "По умолчанию");
@@ -171,11 +206,11 @@ test("Новая игра deals; Выход closes the form, which saves the loo
   const context = await fresh();
   const page = await L.openGame(context, server.origin);
   const solved = await L.canvasPixels(page);
-  await L.runMenu(page, "N2");
+  await L.runMenu(page, L.ITEMS.NEW_GAME);
   await page.waitForFunction(() => window.__texts.length >= 15 + 15 + 1000);
   assert.ok(!L.sameImage(await L.canvasPixels(page), solved), "dealt");
   assert.equal(await L.storedIni(page), null, "nothing written before the close");
-  await L.runMenu(page, "N6");
+  await L.runMenu(page, L.ITEMS.EXIT);
   assert.ok(await page.locator("#closed").isVisible());
   assert.equal(await page.locator("#closed-text").textContent(), "Игра закрыта.");
   assert.equal(await page.locator("#board canvas").count(), 0, "the form is gone");
@@ -193,7 +228,7 @@ test("the font dialog: Cancel changes nothing; OK takes face, size, style, colou
   const before = await L.canvasPixels(page);
   const drawnBefore = await page.evaluate(() => window.__texts.length);
 
-  await L.runMenu(page, "N1", "N9");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.FONT);
   const dialog = page.locator("#fontDialog");
   assert.equal(await dialog.locator(".z-title").textContent(), "Font", "the page's language");
   assert.equal(await dialog.locator('[name="family"]').inputValue(), "MS Sans Serif");
@@ -206,7 +241,7 @@ test("the font dialog: Cancel changes nothing; OK takes face, size, style, colou
   assert.equal(await dialog.count(), 0);
   assert.equal(await page.evaluate(() => window.__texts.length), drawnBefore, "Cancel draws nothing");
 
-  await L.runMenu(page, "N1", "N9");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.FONT);
   for (const typed of ["abc", "8.5", "99999999999"]) {
     await dialog.locator('[name="size"]').fill(typed);
     await dialog.locator('[name="ok"]').click();
@@ -246,7 +281,7 @@ test("the colour dialog shows the program's 48 basic colours", async () => {
   assert.equal(expected.length, 48);
   const context = await fresh();
   const page = await L.openGame(context, server.origin);
-  await L.runMenu(page, "N1", "N8");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);
   const shown = await page.locator('#colorDialog [name^="basic"]').evaluateAll((buttons) => buttons.map((b) => {
     const [r, g, bl] = getComputedStyle(b).backgroundColor.match(/\d+/g).map(Number);
     return (r << 16) | (g << 8) | bl;
@@ -260,14 +295,14 @@ test("Enter answers OK and Esc Cancel in both dialogs from every control but a p
   const context = await fresh();
   const page = await L.openGame(context, server.origin);
   const dialogs = [
-    ["N9", "#fontDialog", ["family", "style", "size", "sizes", "underline", "strikeout", "color", "script"]],
-    ["N8", "#colorDialog", ["red", "green", "blue", "html", "basic5", "custom3"]],
+    [L.ITEMS.FONT, "#fontDialog", ["family", "style", "size", "sizes", "underline", "strikeout", "color", "script"]],
+    [L.ITEMS.BK_COLOR, "#colorDialog", ["red", "green", "blue", "html", "basic5", "custom3"]],
   ];
   for (const [item, dialog, controls] of dialogs) {
     for (const control of controls) {
       for (const key of ["Enter", "Escape"]) {
         const what = `${dialog} ${control} ${key}`;
-        await L.runMenu(page, "N1", item);
+        await L.runMenu(page, L.ITEMS.SETTINGS, item);
         assert.equal(await page.evaluate(() => document.activeElement.name), controls[0], `${what}: opens there`);
         await page.locator(`${dialog} [name="${control}"]`).focus();
         const drawn = await page.evaluate(() => window.__texts.length);
@@ -289,7 +324,7 @@ test("a number typed out of range in the colour dialog shows what is used, once 
   const context = await fresh();
   const page = await L.openGame(context, server.origin);
   const dialog = page.locator("#colorDialog");
-  await L.runMenu(page, "N1", "N7");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BLOCK_COLOR);
   await dialog.locator('[name="red"]').fill("300");
   assert.equal(await dialog.locator('[name="red"]').inputValue(), "300", "the field keeps what is typed meanwhile");
   assert.equal(await dialog.locator("#z-current").evaluate((b) => getComputedStyle(b).backgroundColor),
@@ -309,13 +344,13 @@ test("the colour dialog: Cancel keeps the colour; OK takes it; each command star
   const page = await L.openGame(context, server.origin);
   const dialog = page.locator("#colorDialog");
 
-  await L.runMenu(page, "N1", "N8");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);
   assert.equal(await dialog.locator('[name="html"]').inputValue(), "#c0c0c0", "starts on clBtnFace's value");
   await dialog.locator('[name="basic8"]').click();
   await dialog.locator('[name="cancel"]').click();
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "Cancel");
 
-  await L.runMenu(page, "N1", "N8");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);
   await dialog.locator('[name="red"]').fill("10");
   await dialog.locator('[name="green"]').fill("20");
   await dialog.locator('[name="blue"]').fill("30");
@@ -323,7 +358,7 @@ test("the colour dialog: Cancel keeps the colour; OK takes it; each command star
   await dialog.locator('[name="ok"]').click();
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gapColor: [10, 20, 30]}), []);
 
-  await L.runMenu(page, "N1", "N7");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BLOCK_COLOR);
   assert.equal(await dialog.locator('[name="html"]').inputValue(), "#c0c0c0", "the tiles' colour, not the gap's");
   assert.equal(await dialog.locator('[name="custom0"]').evaluate((b) => getComputedStyle(b).backgroundColor),
     "rgb(10, 20, 30)", "the custom colour made in the other command");
@@ -332,7 +367,7 @@ test("the colour dialog: Cancel keeps the colour; OK takes it; each command star
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page),
     {face: [0, 0, 128], light: [0, 0, 255], gapColor: [10, 20, 30]}), []);
 
-  await L.runMenu(page, "N1", "N7");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BLOCK_COLOR);
   await dialog.locator('[name="html"]').fill("#ffff00");  // a full component: lit edges clBtnHighlight
   await dialog.locator('[name="ok"]').click();
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page),
@@ -343,8 +378,8 @@ test("the colour dialog: Cancel keeps the colour; OK takes it; each command star
 test("on a small screen the dialogs scroll, so that their buttons can be reached", async () => {
   const context = await fresh({viewport: {width: 360, height: 300}, hasTouch: true});
   const page = await L.openGame(context, server.origin);
-  for (const [item, dialog] of [["N9", "#fontDialog"], ["N8", "#colorDialog"]]) {
-    await L.runMenu(page, "N1", item);
+  for (const [item, dialog] of [[L.ITEMS.FONT, "#fontDialog"], [L.ITEMS.BK_COLOR, "#colorDialog"]]) {
+    await L.runMenu(page, L.ITEMS.SETTINGS, item);
     await page.locator(`${dialog} [name="cancel"]`).click({timeout: 3000});
     assert.equal(await page.locator(dialog).count(), 0);
   }
@@ -440,7 +475,7 @@ test("the solved game beeps and asks to play again: Yes deals, No leaves the boa
 test("the look is kept across a reload and across closing the page", async () => {
   const context = await fresh();
   let page = await L.openGame(context, server.origin);
-  await L.runMenu(page, "N1", "N8");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);
   await page.click('#colorDialog [name="basic8"]');
   await page.click('#colorDialog [name="ok"]');
   const red = {...DEFAULT_LOOK, gapColor: [255, 0, 0]};
@@ -449,14 +484,14 @@ test("the look is kept across a reload and across closing the page", async () =>
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), red), [], "after a reload");
 
   // The page goes away while a dialog waits: the look is saved all the same.
-  await L.runMenu(page, "N1", "N7");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BLOCK_COLOR);
   await page.click('#colorDialog [name="basic12"]');  // the dialog's choice is never taken
   await page.evaluate(() => localStorage.removeItem("Zormi.ini"));
   await page.reload();
   await L.waitForBoard(page);
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), red), [], "reloaded under the dialog");
 
-  await L.runMenu(page, "N1", "N7");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BLOCK_COLOR);
   await page.click('#colorDialog [name="basic28"]');  // blue
   await page.click('#colorDialog [name="ok"]');
   await page.close({runBeforeUnload: true});
@@ -503,6 +538,42 @@ test("the program starts whichever comes first, the end of the page's parsing or
     slow.closeAllConnections();
     await new Promise((r) => slow.close(r));
   }
+});
+
+test("the module compiles ahead of its script even from a host that sends it under another type", async () => {
+  // A streaming compile needs application/wasm; many hosts send .wasm as octet-stream.
+  const http = require("node:http");
+  const plain = http.createServer(async (req, res) => {
+    const upstream = await fetch(server.origin + req.url);
+    const type = req.url.endsWith(".wasm") ? "application/octet-stream" : upstream.headers.get("content-type");
+    res.writeHead(upstream.status, {"content-type": type || "text/plain"});
+    res.end(Buffer.from(await upstream.arrayBuffer()));
+  });
+  await new Promise((r) => plain.listen(0, "127.0.0.1", r));
+  const context = await fresh({serviceWorkers: "block"});
+  try {
+    const page = await L.openGame(context, `http://127.0.0.1:${plain.address().port}`);
+    assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), []);
+  } finally {
+    await context.close();
+    plain.closeAllConnections();
+    await new Promise((r) => plain.close(r));
+  }
+});
+
+test("the service worker, whose install fetches the whole site, registers only once the board is drawn", async () => {
+  const context = await fresh();
+  await context.addInitScript(() => {
+    const register = ServiceWorkerContainer.prototype.register;
+    ServiceWorkerContainer.prototype.register = function () {
+      window.__numbersAtRegister = window.__texts.length;
+      return register.apply(this, arguments);
+    };
+  });
+  const page = await L.openGame(context, server.origin);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  assert.ok(await page.evaluate(() => window.__numbersAtRegister >= 15), "the 15 numbers were drawn first");
+  await context.close();
 });
 
 test("on a slow machine, no reload and no «Начать снова» leaves the page without its board", async () => {
@@ -566,7 +637,7 @@ test("storage that refuses the write: the error box, the form stays open, nothin
   const page = await L.openGame(context, server.origin);
   const seeded = "; mine\r\n[Form]\r\nBkColor=255\r\n";
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gapColor: [255, 0, 0]}), []);
-  await L.runMenu(page, "N1", "N8");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);
   await page.click('#colorDialog [name="basic28"]');
   await page.click('#colorDialog [name="ok"]');
   await page.evaluate(() => { window.__refuse = true; });
@@ -630,7 +701,7 @@ test("the page is installable, and after the first visit it starts with the serv
   await page.close();
   page = await L.openGame(context, own.origin);
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), []);
-  await L.runMenu(page, "N1", "N8");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);
   assert.equal(await page.locator("#colorDialog").count(), 1);
   await context.close();
 });
@@ -640,9 +711,9 @@ test("the page asks nothing of any origin but its own, and its policy forbids ev
   const requests = [];
   context.on("request", (r) => requests.push(r.url()));
   const page = await L.openGame(context, server.origin);
-  await L.runMenu(page, "N1", "N9");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.FONT);
   await page.click('#fontDialog [name="cancel"]');
-  await L.runMenu(page, "N1", "N7");
+  await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BLOCK_COLOR);
   await page.click('#colorDialog [name="cancel"]');
   await page.evaluate(() => navigator.serviceWorker.ready);
   const foreign = requests.filter((u) => !u.startsWith(server.origin + "/") && !u.startsWith("blob:" + server.origin));
@@ -699,8 +770,8 @@ test("a player who prefers dark pages gets the page, the menu, the boxes and the
   await L.clickCell(page, 2, 2, "right");
   assert.ok(await darkness("#menuLayer .z-menu") < 64, "the menu");
   await page.keyboard.press("Escape");
-  for (const [item, dialog] of [["N9", "#fontDialog"], ["N8", "#colorDialog"]]) {
-    await L.runMenu(page, "N1", item);
+  for (const [item, dialog] of [[L.ITEMS.FONT, "#fontDialog"], [L.ITEMS.BK_COLOR, "#colorDialog"]]) {
+    await L.runMenu(page, L.ITEMS.SETTINGS, item);
     assert.ok(await darkness(`${dialog}`) < 64, dialog);
     await page.click(`${dialog} [name="cancel"]`);
   }
@@ -753,15 +824,15 @@ test("every menu, submenu and dialog fits inside the window from a phone up, wit
     const at = `at ${width} x ${height}`;
     for (const col of [1, 4]) {
       await L.clickCell(page, col, 1, "right");
-      await page.locator('#menuLayer [data-name="N1"]').click();
-      await page.locator('#menuLayer [data-name="N9"]').waitFor();
+      await page.locator(`#menuLayer [data-name="${L.ITEMS.SETTINGS}"]`).click();
+      await page.locator(`#menuLayer [data-name="${L.ITEMS.FONT}"]`).waitFor();
       assert.deepEqual(await misfits(page, ["#menuLayer .z-menu"], 3), [], `the menus opened over column ${col} ${at}`);
       await page.keyboard.press("Escape");
       await page.keyboard.press("Escape");
     }
-    for (const [item, dialog, parts] of [["N9", "#fontDialog", [".z-font > *", ".z-buttons"]],
-      ["N8", "#colorDialog", [".z-grid > *", ".z-buttons"]]]) {
-      await L.runMenu(page, "N1", item);
+    for (const [item, dialog, parts] of [[L.ITEMS.FONT, "#fontDialog", [".z-font > *", ".z-buttons"]],
+      [L.ITEMS.BK_COLOR, "#colorDialog", [".z-grid > *", ".z-buttons"]]]) {
+      await L.runMenu(page, L.ITEMS.SETTINGS, item);
       const found = await misfits(page, [dialog, ...parts.map((p) => `${dialog} ${p}`)]);
       // The dialog holds its parts: they are measured against each other, not against it.
       const own = found.filter((f) => !new RegExp(`^${dialog}#0 over|over ${dialog}#0 by`).test(f));

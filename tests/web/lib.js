@@ -166,7 +166,11 @@ async function clickCell(page, col, row, button = "left") {
   await page.mouse.click(box.x + (col - 1) * 50 + 25, box.y + (row - 1) * 50 + 25, {button});
 }
 
-// Opens the menu by a right click and runs the commands along path (item names: ["N1", "N8"]).
+// The context menu's items by what they do, under the names the form description gives them.
+const ITEMS = {NEW_GAME: "N2", SETTINGS: "N1", FONT: "N9", BK_COLOR: "N8", BLOCK_COLOR: "N7", SETTINGS_LINE: "N4",
+  DEFAULT: "N3", MENU_LINE: "N5", EXIT: "N6"};
+
+// Opens the menu by a right click and runs the commands along path (ITEMS.SETTINGS, ITEMS.BK_COLOR).
 async function runMenu(page, ...names) {
   await clickCell(page, 2, 2, "right");
   for (const name of names) await page.locator(`#menuLayer [data-name="${name}"]`).click();
@@ -248,5 +252,5 @@ async function axeViolations(page) {
     `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
 }
 
-module.exports = {SITE, startServer, launch, RECORDER, openGame, waitForBoard, canvasPixels, boardMismatches,
+module.exports = {ITEMS, SITE, startServer, launch, RECORDER, openGame, waitForBoard, canvasPixels, boardMismatches,
   clickCell, runMenu, storedIni, same, sameImage, playBack, solveDealt, accessibilityTree, accessibilityNodes, focusedNode, axeViolations};

@@ -45,7 +45,28 @@ inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.X << ",
 
 namespace window_testing {
 
-enum class TKey { F5, Escape, MenuKey, ShiftF10 };
+// The keys a test presses. Pad*: the keypad's arrows with Num Lock off; Pad4, Pad8, Pad6, Pad2: its
+// digits with Num Lock on.
+enum class TKey {
+  F5,
+  Escape,
+  MenuKey,
+  ShiftF10,
+  Left,
+  Up,
+  Right,
+  Down,
+  CtrlLeft,
+  AltUp,
+  PadLeft,
+  PadUp,
+  PadRight,
+  PadDown,
+  Pad4,
+  Pad8,
+  Pad6,
+  Pad2,
+};
 
 // A box's answers and the beep's type, by their Win32 values (which <windows.h> makes macros).
 constexpr int kIdOk = 1, kIdYes = 6, kIdNo = 7;

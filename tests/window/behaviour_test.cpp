@@ -11,9 +11,12 @@
 
 #include "Boards.h"
 #include "IniKeys.h"
+#include "MenuItemNames.h"
 #include "WindowDriver.h"
 
 namespace {
+
+using namespace menu_items;
 
 using vcl::mbLeft;
 using vcl::mbMiddle;
@@ -145,6 +148,14 @@ TDialogPlan CancelAfter(std::function<void()> during) {
 void Click(TWindow& w, int x, int y) {
   w.Press(mbLeft, x, y);
   w.Release(mbLeft, x, y);
+}
+void ClickCell(TWindow& w, int col, int row) { Click(w, (col - 1) * 50 + 25, (row - 1) * 50 + 25); }
+
+std::vector<int> Cells() {
+  std::vector<int> cells;
+  for (core::TCellIndex col = 1; col <= 4; ++col)
+    for (core::TCellIndex row = 1; row <= 4; ++row) cells.push_back(Board.At(col, row));
+  return cells;
 }
 
 // --- The look ---
@@ -353,11 +364,11 @@ TEST(Menu, ShowsItsItemsWithTheirShortcutsNames) {
 TEST(Menu, NewGameDealsAndExitClosesAndSaves) {
   TWindow w;
   w.Start();
-  RunCommand(w, {"N2"});
+  RunCommand(w, {kNewGame});
   EXPECT_FALSE(w.Form().GameOver);
   EXPECT_FALSE(Board.IsSolved());
   ExpectBoardShown(w);
-  RunCommand(w, {"N6"});
+  RunCommand(w, {kExit});
   EXPECT_FALSE(w.Visible());
   EXPECT_EQ(IniKeys(w.IniText()), 9);
   EXPECT_EQ(w.menus.size(), 2u);
@@ -373,14 +384,9 @@ TEST(Keys, F5DealsAtAnyTimeAndEscClosesAndSavesTheLook) {
   EXPECT_NE(w.Screen(), solved);
   ExpectBoardShown(w);
   // In the middle of a game it deals again, without asking.
-  std::vector<int> first;
-  for (core::TCellIndex col = 1; col <= 4; ++col)
-    for (core::TCellIndex row = 1; row <= 4; ++row) first.push_back(Board.At(col, row));
+  const std::vector<int> first = Cells();
   w.Key(TKey::F5);
-  std::vector<int> second;
-  for (core::TCellIndex col = 1; col <= 4; ++col)
-    for (core::TCellIndex row = 1; row <= 4; ++row) second.push_back(Board.At(col, row));
-  EXPECT_NE(first, second);
+  EXPECT_NE(Cells(), first);
   EXPECT_TRUE(w.boxes.empty());
   EXPECT_TRUE(w.menus.empty()) << "the keys need only the items, not the menu";
 
@@ -394,41 +400,137 @@ TEST(Keys, F5DealsAtAnyTimeAndEscClosesAndSavesTheLook) {
   EXPECT_TRUE(w.boxes.empty());
 }
 
+// A game in progress, so that each move is tested for the solved order, on the board that two clicks
+// make of the solved one: 5 _ 7 8 in the second row, the gap at (2, 2) with a tile on each side.
+void PlayToTheGapAt22(TWindow& w) {
+  w.Key(TKey::F5);
+  Board.ResetBoard();
+  w.Form().PaintBoard();
+  ClickCell(w, 2, 4);  // 14 and 15 slide right
+  ClickCell(w, 2, 2);  // 10 and 6 slide down
+  ASSERT_EQ(Board.At(2, 2), 0);
+}
+
+TEST(KeyMove, EachArrowSlidesTheTileOnItsFarSideIntoTheGapAndDrawsWhatAClickOnItDraws) {
+  const struct {
+    const char* name;
+    TKey key;
+    int col, row;  // the tile that slides into the gap at (2, 2)
+  } cases[] = {
+      {"Left", TKey::Left, 3, 2},
+      {"Up", TKey::Up, 2, 3},
+      {"Right", TKey::Right, 1, 2},
+      {"Down", TKey::Down, 2, 1},
+      {"keypad Left", TKey::PadLeft, 3, 2},
+      {"keypad Up", TKey::PadUp, 2, 3},
+      {"keypad Right", TKey::PadRight, 1, 2},
+      {"keypad Down", TKey::PadDown, 2, 1},
+      {"keypad 4", TKey::Pad4, 3, 2},
+      {"keypad 8", TKey::Pad8, 2, 3},
+      {"keypad 6", TKey::Pad6, 1, 2},
+      {"keypad 2", TKey::Pad2, 2, 1},
+  };
+  TWindow w;
+  w.Start();
+  PlayToTheGapAt22(w);
+  const TScreen before = w.Screen();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int tile = Board.At(static_cast<core::TCellIndex>(c.col), static_cast<core::TCellIndex>(c.row));
+    w.Key(c.key);
+    EXPECT_EQ(Board.At(2, 2), tile);
+    const TScreen byKey = w.Screen();
+    ClickCell(w, 2, 2);  // the tile back where it was
+    ASSERT_EQ(w.Screen(), before);
+    ClickCell(w, c.col, c.row);
+    EXPECT_EQ(w.Screen(), byKey) << "the key drew other pixels than a click on its tile";
+    ClickCell(w, 2, 2);
+  }
+  EXPECT_FALSE(w.Form().GameOver);
+  EXPECT_TRUE(w.beeps.empty() && w.boxes.empty());
+}
+
+TEST(KeyMove, AnArrowTowardsTheEdgeOrWithCtrlOrAltChangesNothing) {
+  struct TSwap {
+    core::TCellIndex col1, row1, col2, row2;
+  };
+  const struct {
+    const char* name;
+    TSwap swap;  // two cells of the solved board exchanged
+    std::vector<TKey> keys;
+  } corners[] = {
+      // The gap and tile 1: Ctrl+Left and Alt+Up would slide 2 and 5.
+      {"top left", {1, 1, 4, 4}, {TKey::Right, TKey::Down, TKey::CtrlLeft, TKey::AltUp}},
+      // Tiles 1 and 2: not the solved order.
+      {"bottom right", {1, 1, 2, 1}, {TKey::Left, TKey::Up}},
+  };
+  TWindow w;
+  w.Start();
+  w.Key(TKey::F5);
+  for (const auto& c : corners) {
+    SCOPED_TRACE(c.name);
+    Board.ResetBoard();
+    const auto [col1, row1, col2, row2] = c.swap;
+    const std::uint8_t first = Board.At(col1, row1);
+    core::testing::TBoardAccess::Set(Board, col1, row1, Board.At(col2, row2));
+    core::testing::TBoardAccess::Set(Board, col2, row2, first);
+    w.Form().PaintBoard();
+    const TScreen before = w.Screen();
+    const std::vector<int> cells = Cells();
+    for (const TKey key : c.keys) w.Key(key);
+    EXPECT_EQ(Cells(), cells);
+    EXPECT_EQ(w.Screen(), before);
+  }
+  EXPECT_FALSE(w.Form().GameOver);
+  EXPECT_TRUE(w.beeps.empty() && w.boxes.empty() && w.menus.empty());
+}
+
 // --- The end of a game ---
 
-TEST(Game, CompletingTheOrderAsksOnceNoLeavesTheGameOverYesDealsAgain) {
-  for (const bool yes : {false, true}) {
-    SCOPED_TRACE(yes ? "Yes" : "No");
-    TWindow w;
-    w.boxAnswer = yes ? window_testing::kIdYes : window_testing::kIdNo;
-    bool solvedWhileUp = false;
-    // F5 and a click while the question is up do nothing.
-    w.boxDuring = [&] {
+// The last move by a click on tile 15 or by Left, which slides it so.
+TEST(Game, CompletingTheOrderByClickOrKeyAsksOnceNoLeavesTheGameOverYesDealsAgain) {
+  for (const bool byKey : {false, true})
+    for (const bool yes : {false, true}) {
+      SCOPED_TRACE(std::string(byKey ? "key" : "click") + (yes ? ", Yes" : ", No"));
+      TWindow w;
+      w.boxAnswer = yes ? window_testing::kIdYes : window_testing::kIdNo;
+      bool solvedWhileUp = false;
+      // F5, an arrow and a click while the question is up do nothing.
+      w.boxDuring = [&] {
+        w.Key(TKey::F5);
+        w.Key(TKey::Right);
+        Click(w, 175, 185);
+        solvedWhileUp = Board.IsSolved() && Board.At(3, 4) == 15;
+      };
+      w.Start();
       w.Key(TKey::F5);
-      Click(w, 175, 185);
-      solvedWhileUp = Board.IsSolved() && Board.At(3, 4) == 15;
-    };
-    w.Start();
-    w.Key(TKey::F5);
-    ASSERT_FALSE(w.Form().GameOver);
-    core::testing::ArrangeOneMoveFromSolved(Board);
-    w.Form().PaintBoard();
-    Click(w, 175, 185);
-    EXPECT_EQ(w.boxes, std::vector<std::string>{"Игра окончена... | Хотите сыграть ещё раз?"});
-    EXPECT_EQ(w.beeps, std::vector<unsigned>{window_testing::kBeepOk});
-    EXPECT_TRUE(solvedWhileUp);
-    EXPECT_EQ(w.Form().GameOver, !yes);
-    EXPECT_EQ(Board.IsSolved(), !yes);
-    ExpectBoardShown(w);
-    if (!yes) {
-      // Playing on after No asks nothing more.
-      Click(w, 120, 185);
-      Click(w, 175, 185);
-      EXPECT_TRUE(Board.IsSolved());
-      EXPECT_EQ(w.boxes.size(), 1u);
-      EXPECT_EQ(w.beeps.size(), 1u);
+      ASSERT_FALSE(w.Form().GameOver);
+      core::testing::ArrangeOneMoveFromSolved(Board);
+      w.Form().PaintBoard();
+      if (byKey)
+        w.Key(TKey::Left);
+      else
+        Click(w, 175, 185);
+      EXPECT_EQ(w.boxes, std::vector<std::string>{"Игра окончена... | Хотите сыграть ещё раз?"});
+      EXPECT_EQ(w.beeps, std::vector<unsigned>{window_testing::kBeepOk});
+      EXPECT_TRUE(solvedWhileUp);
+      EXPECT_EQ(w.Form().GameOver, !yes);
+      EXPECT_EQ(Board.IsSolved(), !yes);
+      ExpectBoardShown(w);
+      if (!yes) {
+        // Playing on after No asks nothing more.
+        if (byKey) {
+          w.Key(TKey::Right);
+          w.Key(TKey::Left);
+        } else {
+          Click(w, 120, 185);
+          Click(w, 175, 185);
+        }
+        EXPECT_TRUE(Board.IsSolved());
+        EXPECT_EQ(w.boxes.size(), 1u);
+        EXPECT_EQ(w.beeps.size(), 1u);
+      }
     }
-  }
 }
 
 // --- Start and close ---
@@ -514,10 +616,14 @@ TEST(Window, ACloseDuringEachModalLoopWaitsForItsEndAndSavesOnce) {
       w.RequestClose();
       w.RequestClose();
     };
+    // The board is solved at each loop's start: F5 would deal, Right and the click slide 15.
+    bool solvedInside = true;
     const auto meanwhile = [&] {
       closeTwice();
       w.Key(TKey::F5);
+      w.Key(TKey::Right);
       Click(w, 125, 175);
+      solvedInside = Board.IsSolved();
       visibleInside = w.Visible();
       savesInside = saves;
     };
@@ -541,7 +647,7 @@ TEST(Window, ACloseDuringEachModalLoopWaitsForItsEndAndSavesOnce) {
       case FontDialog:
       case ColourDialog:
         w.dialogPlan = CancelAfter(meanwhile);
-        RunCommand(w, {"N1", loop == FontDialog ? "N9" : "N8"});
+        RunCommand(w, {kSettings, loop == FontDialog ? kFont : kBkColor});
         EXPECT_EQ(w.dialogSeen.count, 1);
         break;
       case Menu:
@@ -556,6 +662,7 @@ TEST(Window, ACloseDuringEachModalLoopWaitsForItsEndAndSavesOnce) {
         break;
     }
     EXPECT_TRUE(visibleInside);
+    EXPECT_TRUE(solvedInside) << "input during the loop dealt or moved";
     EXPECT_EQ(savesInside, 0) << "saved under the running handler";
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(w.Visible());
@@ -584,9 +691,9 @@ TEST(Commands, CancelChangesAndDrawsNothing) {
     const char* item;
     TDialogPlan plan;  // a choice made, then Cancel
   } cases[] = {
-      {"font", "N9", FontPlan(false, "DejaVu Sans Mono", 20, true)},
-      {"gap colour", "N8", ColourPlan(false, {10, 20, 30}, true)},
-      {"tile colour", "N7", ColourPlan(false, {10, 20, 30}, true)},
+      {"font", kFont, FontPlan(false, "DejaVu Sans Mono", 20, true)},
+      {"gap colour", kBkColor, ColourPlan(false, {10, 20, 30}, true)},
+      {"tile colour", kBlockColor, ColourPlan(false, {10, 20, 30}, true)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -596,7 +703,7 @@ TEST(Commands, CancelChangesAndDrawsNothing) {
     const vcl::TFont font = w.Form().NumberFont;
     const vcl::TColor bk = w.Form().BkColor, block = w.Form().BlockColor, light = w.Form().LightColor;
     w.dialogPlan = c.plan;
-    RunCommand(w, {"N1", c.item});
+    RunCommand(w, {kSettings, c.item});
     EXPECT_EQ(w.dialogSeen.count, 1);
     EXPECT_EQ(w.Form().NumberFont, font);
     EXPECT_EQ(w.Form().BkColor, bk);
@@ -613,7 +720,7 @@ TEST(Commands, FontOkStartsOnTheNumbersFontAndTakesTheChoice) {
   w.Start();
   const TScreen before = w.Screen();
   w.dialogPlan = FontPlan(true, "DejaVu Sans Mono", 14, true);
-  RunCommand(w, {"N1", "N9"});
+  RunCommand(w, {kSettings, kFont});
   EXPECT_EQ(w.dialogSeen.face, "DejaVu Sans");
   EXPECT_EQ(w.dialogSeen.size, 12);
   const vcl::TFont& f = w.Form().NumberFont;
@@ -637,7 +744,7 @@ TEST(Commands, FontOkOnWhatTheDialogOpenedWithKeepsTheFont) {
   w.Start();
   const vcl::TFont font = w.Form().NumberFont;
   w.dialogPlan = FontPlan(true);
-  RunCommand(w, {"N1", "N9"});
+  RunCommand(w, {kSettings, kFont});
   EXPECT_EQ(w.dialogSeen.count, 1);
   EXPECT_EQ(w.Form().NumberFont, font);
   ExpectBoardShown(w);
@@ -650,7 +757,7 @@ TEST(Commands, EachColourCommandStartsOnItsOwnColourAndTheyShareTheCustomColours
   const auto custom = [&w] { return w.Form().ColorDlg.CustomColors()[0]; };
 
   w.dialogPlan = ColourPlan(true, {10, 20, 30}, true);
-  RunCommand(w, {"N1", "N8"});
+  RunCommand(w, {kSettings, kBkColor});
   EXPECT_EQ(w.dialogSeen.colour, Rgb(vcl::clBtnFace)) << "a system colour starts as its value";
   EXPECT_EQ(w.Form().BkColor, vcl::RGBColor(10, 20, 30));
   EXPECT_EQ(w.Form().BlockColor, vcl::RGBColor(128, 128, 0));
@@ -660,7 +767,7 @@ TEST(Commands, EachColourCommandStartsOnItsOwnColourAndTheyShareTheCustomColours
   EXPECT_EQ(s.At(10, 10), (TRGB{128, 128, 0}));
 
   w.dialogPlan = ColourPlan(true, {0, 128, 128});
-  RunCommand(w, {"N1", "N7"});
+  RunCommand(w, {kSettings, kBlockColor});
   EXPECT_EQ(w.dialogSeen.colour, (TRGB{128, 128, 0}));
   EXPECT_EQ(w.Form().BlockColor, vcl::RGBColor(0, 128, 128));
   EXPECT_EQ(w.Form().LightColor, vcl::RGBColor(0, 255, 255));
@@ -672,10 +779,10 @@ TEST(Commands, EachColourCommandStartsOnItsOwnColourAndTheyShareTheCustomColours
   EXPECT_EQ(s.At(175, 175), (TRGB{10, 20, 30}));
 
   // Each command starts on its own colour again, not on the colour last chosen; Cancel keeps it.
-  for (const char* item : {"N8", "N7"}) {
+  for (const char* item : {kBkColor, kBlockColor}) {
     w.dialogPlan = ColourPlan(false, {1, 2, 3});
-    RunCommand(w, {"N1", item});
-    EXPECT_EQ(w.dialogSeen.colour, item == std::string("N8") ? (TRGB{10, 20, 30}) : (TRGB{0, 128, 128}));
+    RunCommand(w, {kSettings, item});
+    EXPECT_EQ(w.dialogSeen.colour, item == std::string(kBkColor) ? (TRGB{10, 20, 30}) : (TRGB{0, 128, 128}));
   }
   EXPECT_EQ(w.Form().BkColor, vcl::RGBColor(10, 20, 30));
   EXPECT_EQ(w.Form().BlockColor, vcl::RGBColor(0, 128, 128));
@@ -697,11 +804,11 @@ TEST(Commands, DefaultRestoresTheFirstStartLookWithoutAsking) {
   TWindow w(ini);
   w.Start();
   w.dialogPlan = ColourPlan(true, {0, 0, 255});
-  RunCommand(w, {"N1", "N7"});
+  RunCommand(w, {kSettings, kBlockColor});
   ASSERT_EQ(w.Form().LightColor, vcl::clBtnHighlight);
   ASSERT_NE(w.Screen(), firstStart);
 
-  RunCommand(w, {"N1", "N3"});
+  RunCommand(w, {kSettings, kDefault});
   EXPECT_TRUE(w.boxes.empty());
   const vcl::TFont& f = w.Form().NumberFont;
   EXPECT_EQ(f.Name(), "MS Sans Serif");
@@ -716,23 +823,34 @@ TEST(Commands, DefaultRestoresTheFirstStartLookWithoutAsking) {
   EXPECT_EQ(w.IniText(), ini);
 }
 
-TEST(Commands, F5CannotDealWhileADialogIsUp) {
+// F5 would deal, Right slide 15.
+TEST(Commands, NeitherF5NorAnArrowDoesAnythingWhileTheMenuOrADialogIsUp) {
   TWindow w;
   w.Start();
-  for (const char* item : {"N9", "N8", "N7"}) {
+  bool solvedWhileUp = false;
+  const auto keys = [&] {
+    w.Key(TKey::F5);
+    w.Key(TKey::Right);
+    solvedWhileUp = Board.IsSolved() && w.Form().GameOver;
+  };
+  w.menuDuring = keys;
+  w.Key(TKey::MenuKey);
+  w.menuDuring = nullptr;
+  EXPECT_EQ(w.menus.size(), 1u);
+  EXPECT_TRUE(solvedWhileUp) << "menu";
+  for (const char* item : {kFont, kBkColor, kBlockColor}) {
     SCOPED_TRACE(item);
-    bool solvedWhileUp = false;
-    w.dialogPlan = CancelAfter([&] {
-      w.Key(TKey::F5);
-      solvedWhileUp = Board.IsSolved() && w.Form().GameOver;
-    });
-    RunCommand(w, {"N1", item});
+    solvedWhileUp = false;
+    w.dialogPlan = CancelAfter(keys);
+    RunCommand(w, {kSettings, item});
     EXPECT_TRUE(solvedWhileUp);
     EXPECT_TRUE(Board.IsSolved());
   }
-  // The same key with no dialog up deals.
+  // The same keys with nothing up slide and deal.
+  w.Key(TKey::Right);
+  EXPECT_EQ(Board.At(4, 4), 15);
   w.Key(TKey::F5);
-  EXPECT_FALSE(Board.IsSolved());
+  EXPECT_FALSE(w.Form().GameOver);
 }
 
 }  // namespace

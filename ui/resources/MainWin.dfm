@@ -15,6 +15,7 @@ object MainFrm: TMainFrm
   Scaled = False
   Icon = 'icons/zormi.svg'
   OnClose = FormClose
+  OnKeyDown = FormKeyDown
   OnMouseDown = FormMouseDown
   OnMouseUp = FormMouseUp
   OnPaint = FormPaint

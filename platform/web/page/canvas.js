@@ -225,11 +225,18 @@
   }
 
   // ---- keys ----
+  // The key's Windows code. Letters and digits by their place (any layout); the arrows by their
+  // meaning, so the keypad's with Num Lock off are arrows too, and its digits with Num Lock on are
+  // the keypad's own, as on Windows.
+  const arrows = ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown"];
   function virtualKey(e) {
     const code = e.code || "";
+    const arrow = arrows.indexOf(e.key);
+    if (arrow >= 0) return 0x25 + arrow;
     let m;
     if ((m = /^Key([A-Z])$/.exec(code))) return m[1].charCodeAt(0);
-    if ((m = /^(?:Digit|Numpad)([0-9])$/.exec(code))) return 48 + Number(m[1]);
+    if ((m = /^Digit([0-9])$/.exec(code))) return 48 + Number(m[1]);
+    if ((m = /^Numpad([0-9])$/.exec(code)) && /^[0-9]$/.test(e.key)) return 0x60 + Number(m[1]);
     if ((m = /^F([0-9]{1,2})$/.exec(code)) && Number(m[1]) >= 1 && Number(m[1]) <= 24) return 0x6f + Number(m[1]);
     if (code === "Escape" || e.key === "Escape") return 0x1b;
     if (code === "Enter" || code === "NumpadEnter") return 0x0d;
@@ -250,7 +257,8 @@
     }
     const s = mainSurface();
     if (!s) return;
-    // The key goes raw, with its modifiers: what it means (a shortcut, the menu) is the program's.
+    // The key goes raw, with its modifiers: what it means (a shortcut, the menu, a move) is the
+    // program's.
     const vk = virtualKey(e);
     if (vk === 0) return;
     startAudio();

@@ -63,9 +63,14 @@
   }];
   measure = document.createElement("canvas").getContext("2d");
 
-  if ("serviceWorker" in navigator) {
-    addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
-  }
+  // main, called here rather than by Emscripten (see web.cmake), then the service worker: its
+  // install fetches the whole site again, so it waits until the first frame is drawn (the frame
+  // after main) and never competes with the start.
+  Module.postRun = [() => {
+    Module._main(0, 0);
+    if ("serviceWorker" in navigator)
+      requestAnimationFrame(() => setTimeout(() => navigator.serviceWorker.register("sw.js").catch(() => {})));
+  }];
 
   return {waitModal, takePaint, createForm, destroyForm, setTitle, setSize, setVisible, origin, fill,
     measure: measureText, measured: measuredText, drawText, buildMenu, showMenu, messageBox, fontDialog,

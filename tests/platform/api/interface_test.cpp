@@ -141,12 +141,22 @@ class TRuleForm : public vcl::TForm {
     SetPopupMenu(&menu);
   }
 
+  // An OnKeyDown that logs the key and its modifiers, and takes the Left arrow alone.
+  void ListenToKeys() {
+    OnKeyDown = [this](vcl::TObject*, int& key, vcl::TShiftState shift) {
+      log.push_back("keydown " + std::to_string(key) + (shift.Shift ? " Shift" : "") +
+                    (shift.Ctrl ? " Ctrl" : "") + (shift.Alt ? " Alt" : ""));
+      if (key == vcl::VK_LEFT) key = 0;
+    };
+  }
+
   // The input a user or another program can send while a modal loop runs.
   void SendInput() {
     MousePressed(vcl::mbLeft, 1, 1);
     MouseReleased(vcl::mbLeft, 1, 1, 0, 0);
     KeyPressed(vcl::VK_F1 + 4, {});
     KeyPressed(vcl::VK_APPS, {});
+    KeyPressed(vcl::VK_LEFT, {});
   }
 
   std::vector<std::string> log;
@@ -230,6 +240,43 @@ TEST(FormRules, TheMenuKeyIsAppsAloneOrShiftF10AndTheWindowsKeyMakesNoShortcut) 
   }
 }
 
+// The rest goes to OnKeyDown, taken when the handler clears the code.
+TEST(FormRules, AKeyThatIsNoShortcutAndNoMenuKeyGoesToOnKeyDownButWithTheWindowsKey) {
+  const vcl::TKeyModifiers none, shift{.Shift = true}, meta{.Meta = true};
+  const vcl::TKeyModifiers ctrlAlt{.Ctrl = true, .Alt = true};
+  const struct {
+    int key;
+    vcl::TKeyModifiers modifiers;
+    std::vector<std::string> logged;  // the shortcut offered to the menu, the key to OnKeyDown
+    bool taken;
+  } rows[] = {
+      {vcl::VK_LEFT, none, {"keydown 37"}, true},
+      {vcl::VK_NUMPAD0 + 4, shift, {"keydown 100 Shift"}, false},
+      {'A', ctrlAlt, {"key Ctrl+Alt+A", "keydown 65 Ctrl Alt"}, false},
+      {vcl::VK_APPS, shift, {"keydown 93 Shift"}, false},
+      {vcl::VK_F1 + 4, none, {"key F5"}, true},
+      {vcl::VK_LEFT, meta, {}, false},
+      {0, none, {}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.key));
+    TRuleForm form;
+    form.OnPaint = nullptr;
+    form.ListenToKeys();
+    EXPECT_EQ(form.KeyPressed(row.key, row.modifiers), row.taken);
+    EXPECT_EQ(form.log, row.logged);
+  }
+  // Without a menu there are no shortcuts and no menu key: F5 and Apps are keys like the others.
+  TRuleForm form;
+  form.OnPaint = nullptr;
+  form.ListenToKeys();
+  form.SetPopupMenu(nullptr);
+  EXPECT_FALSE(form.KeyPressed(vcl::VK_F1 + 4, {}));
+  EXPECT_FALSE(form.KeyPressed(vcl::VK_APPS, {}));
+  EXPECT_TRUE(form.KeyPressed(vcl::VK_LEFT, {}));
+  EXPECT_EQ(form.log, (std::vector<std::string>{"keydown 116", "keydown 93", "keydown 37"}));
+}
+
 // Each way a handler can hold a modal loop: the close and the input that arrive meanwhile.
 struct ModalCase {
   const char* name;
@@ -249,6 +296,7 @@ class ModalLoop : public ::testing::TestWithParam<ModalCase> {
 
 TEST_P(ModalLoop, HoldsACloseUntilTheHandlerEndsThenClosesOnceAndDropsInput) {
   TRuleForm form;
+  form.ListenToKeys();
   form.Show();
   int closesInside = -1;
   GetParam().arrange(form, [&] {
@@ -262,7 +310,9 @@ TEST_P(ModalLoop, HoldsACloseUntilTheHandlerEndsThenClosesOnceAndDropsInput) {
   EXPECT_EQ(closesInside, 0) << "closed under the running handler";
   EXPECT_EQ(Count(form.log, "close"), 1);
   EXPECT_EQ(form.log.back(), "close") << "the close comes when the handler is done";
-  EXPECT_EQ(Count(form.log, "down 1,1") + Count(form.log, "up 1,1") + Count(form.log, "key F5"), 0)
+  EXPECT_EQ(Count(form.log, "down 1,1") + Count(form.log, "up 1,1") + Count(form.log, "key F5") +
+                Count(form.log, "keydown 37"),
+            0)
       << "input reached the form during the loop";
   EXPECT_FALSE(form.Visible());
 }

@@ -216,7 +216,8 @@ TEST_F(MainMenu, ShortCutsRunTheirItemWithoutBuildingTheMenu) {
   for (const auto& row : rows) {
     calls_.clear();
     SCOPED_TRACE(row.key);
-    EXPECT_EQ(menu_->IsShortCut(vcl::KeyToShortCut(vcl::VirtualKey(row.key), vcl::KeyModifiers(row.mods))),
+    EXPECT_EQ(menu_->IsShortCut(
+                  vcl::KeyToShortCut(vcl::VirtualKey(row.key, row.mods), vcl::KeyModifiers(row.mods))),
               *row.ran != 0);
     EXPECT_EQ(calls_, *row.ran ? std::vector<std::string>{row.ran} : std::vector<std::string>{});
   }

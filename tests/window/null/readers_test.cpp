@@ -31,6 +31,10 @@ TEST(Readers, HearTheCellsAMoveChangedOnceItIsMadeAndNothingWhenNothingMoves) {
   w.Press(vcl::mbLeft, 120, 185);
   w.Release(vcl::mbLeft, 170, 185);  // let go off the pressed cell
   EXPECT_EQ(heard.size(), 1u);
+  // A key move is heard as a click is.
+  w.Key(TKey::Left);  // 15 back, leftwards
+  w.Key(TKey::Left);  // nothing right of the gap
+  EXPECT_EQ(heard, (std::vector<std::string>{"3,4 пусто; 4,4 15", "3,4 15; 4,4 пусто"}));
 }
 
 TEST(Readers, HearTheMoveThatEndsTheGameBeforeTheQuestion) {

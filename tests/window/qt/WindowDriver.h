@@ -68,17 +68,11 @@ class TWindow : public TAnswers {
   void DoublePress(vcl::TMouseButton button, int x, int y) {
     Mouse(QEvent::MouseButtonDblClick, button, x, y);
   }
+  // As the X server's keys reach Qt: the keypad's with the keypad modifier, its 4 a Left with Num
+  // Lock off and a 4 with it on.
   void Key(TKey key) {
-    switch (key) {
-      case TKey::F5:
-        return QTest::keyClick(Widget()->windowHandle(), Qt::Key_F5);
-      case TKey::Escape:
-        return QTest::keyClick(Widget()->windowHandle(), Qt::Key_Escape);
-      case TKey::MenuKey:
-        return QTest::keyClick(Widget()->windowHandle(), Qt::Key_Menu);
-      case TKey::ShiftF10:
-        return QTest::keyClick(Widget()->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
-    }
+    const auto [qtKey, modifiers] = QtKey(key);
+    QTest::keyClick(Widget()->windowHandle(), static_cast<Qt::Key>(qtKey), modifiers);
   }
 
   TScreen Screen() const {
@@ -119,6 +113,47 @@ class TWindow : public TAnswers {
   }
 
  private:
+  static std::pair<int, Qt::KeyboardModifiers> QtKey(TKey key) {
+    switch (key) {
+      case TKey::F5:
+        return {Qt::Key_F5, Qt::NoModifier};
+      case TKey::Escape:
+        return {Qt::Key_Escape, Qt::NoModifier};
+      case TKey::MenuKey:
+        return {Qt::Key_Menu, Qt::NoModifier};
+      case TKey::ShiftF10:
+        return {Qt::Key_F10, Qt::ShiftModifier};
+      case TKey::Left:
+        return {Qt::Key_Left, Qt::NoModifier};
+      case TKey::Up:
+        return {Qt::Key_Up, Qt::NoModifier};
+      case TKey::Right:
+        return {Qt::Key_Right, Qt::NoModifier};
+      case TKey::Down:
+        return {Qt::Key_Down, Qt::NoModifier};
+      case TKey::CtrlLeft:
+        return {Qt::Key_Left, Qt::ControlModifier};
+      case TKey::AltUp:
+        return {Qt::Key_Up, Qt::AltModifier};
+      case TKey::PadLeft:
+        return {Qt::Key_Left, Qt::KeypadModifier};
+      case TKey::PadUp:
+        return {Qt::Key_Up, Qt::KeypadModifier};
+      case TKey::PadRight:
+        return {Qt::Key_Right, Qt::KeypadModifier};
+      case TKey::PadDown:
+        return {Qt::Key_Down, Qt::KeypadModifier};
+      case TKey::Pad4:
+        return {Qt::Key_4, Qt::KeypadModifier};
+      case TKey::Pad8:
+        return {Qt::Key_8, Qt::KeypadModifier};
+      case TKey::Pad6:
+        return {Qt::Key_6, Qt::KeypadModifier};
+      case TKey::Pad2:
+        return {Qt::Key_2, Qt::KeypadModifier};
+    }
+    return {0, Qt::NoModifier};
+  }
   static Qt::MouseButton QtButton(vcl::TMouseButton button) {
     return button == vcl::mbLeft    ? Qt::LeftButton
            : button == vcl::mbRight ? Qt::RightButton

@@ -85,11 +85,47 @@ class TWindow : public TAnswers {
         Send(WM_KEYUP, VK_APPS, 0, 0);
         return;
       case TKey::ShiftF10:
-        SetShift(true);
+        SetKeyDown(VK_SHIFT, true);
         Send(WM_SYSKEYDOWN, VK_F10, 0, 0);
-        SetShift(false);
+        SetKeyDown(VK_SHIFT, false);
         Send(WM_SYSKEYUP, VK_F10, 0, 0);
         return;
+      default:
+        break;
+    }
+    // The arrows as Windows sends them: the arrow keys' own with the extended-key flag, the keypad's
+    // without it (VK_LEFT with Num Lock off, VK_NUMPAD4 with it on); Alt's as system keys.
+    const struct {
+      TKey key;
+      WPARAM vk;
+      bool extended;
+      int modifier;  // the modifier key held, 0 for none
+    } strokes[] = {
+        {TKey::Left, VK_LEFT, true, 0},
+        {TKey::Up, VK_UP, true, 0},
+        {TKey::Right, VK_RIGHT, true, 0},
+        {TKey::Down, VK_DOWN, true, 0},
+        {TKey::CtrlLeft, VK_LEFT, true, VK_CONTROL},
+        {TKey::AltUp, VK_UP, true, VK_MENU},
+        {TKey::PadLeft, VK_LEFT, false, 0},
+        {TKey::PadUp, VK_UP, false, 0},
+        {TKey::PadRight, VK_RIGHT, false, 0},
+        {TKey::PadDown, VK_DOWN, false, 0},
+        {TKey::Pad4, VK_NUMPAD4, false, 0},
+        {TKey::Pad8, VK_NUMPAD8, false, 0},
+        {TKey::Pad6, VK_NUMPAD6, false, 0},
+        {TKey::Pad2, VK_NUMPAD2, false, 0},
+    };
+    for (const auto& s : strokes) {
+      if (s.key != key) continue;
+      const bool alt = s.modifier == VK_MENU;
+      // lParam's high word: the extended-key flag (bit 24) and the Alt context (bit 29).
+      const int high = (s.extended ? 0x0100 : 0) | (alt ? 0x2000 : 0);
+      if (s.modifier != 0) SetKeyDown(s.modifier, true);
+      Send(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, s.vk, 1, high);
+      Send(alt ? WM_SYSKEYUP : WM_KEYUP, s.vk, 1, high | 0xC000);
+      if (s.modifier != 0) SetKeyDown(s.modifier, false);
+      return;
     }
   }
 
@@ -161,10 +197,12 @@ class TWindow : public TAnswers {
   static WPARAM ButtonFlag(vcl::TMouseButton button) {
     return ForButton<WPARAM>(button, MK_LBUTTON, MK_RBUTTON, MK_MBUTTON);
   }
-  static void SetShift(bool down) {
+  // A modifier key (VK_SHIFT, VK_CONTROL, VK_MENU) and its left one held or not, as GetKeyState reads it.
+  static void SetKeyDown(int modifier, bool down) {
     BYTE keys[256];
     GetKeyboardState(keys);
-    keys[VK_SHIFT] = keys[VK_LSHIFT] = down ? 0x80 : 0;
+    const int left = modifier == VK_SHIFT ? VK_LSHIFT : modifier == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+    keys[modifier] = keys[left] = down ? 0x80 : 0;
     SetKeyboardState(keys);
   }
   static void Describe(HMENU menu, std::vector<std::string>& rows, const std::string& indent) {
