@@ -1,11 +1,12 @@
 // The game as a screen reader in another process reads it through oleacc: zormi.exe started from a
-// folder of its own, its board walked with AccessibleChildren before and after a click, and the
-// name changes that the click told caught by a WinEvent hook, as readers catch them.
+// folder of its own, its board walked with AccessibleChildren before and after a click and a key
+// move, and the name changes that each move told caught by a WinEvent hook, as readers catch them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
@@ -118,23 +119,32 @@ TEST(Reader, ReadsTheBoardOfTheRunningGameAndHearsAMove) {
   names.push_back("пусто");
   EXPECT_EQ(Walk(board), Expected(names));
 
-  // A click on 15, beside the gap: the reader hears its cell and the gap's.
+  // A click on 15, beside the gap, then Down, which slides 11 down into the gap the click left: each
+  // time the reader hears the two cells the move changed.
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   toldBy = window;
   const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
                                              NameChanged, process, 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
+  const auto hear = [] {
+    for (int i = 0; i < 100 && told.size() < 2; ++i) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      Pump();
+    }
+    return std::exchange(told, {});
+  };
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 185));
   PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(120, 185));
-  for (int i = 0; i < 100 && told.size() < 2; ++i) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    Pump();
-  }
-  UnhookWinEvent(hook);
-  EXPECT_EQ(told, (std::set<long>{15, 16}));
+  EXPECT_EQ(hear(), (std::set<long>{15, 16}));
   std::swap(names[14], names[15]);
   EXPECT_EQ(Walk(board), Expected(names));
+  PostMessageW(window, WM_KEYDOWN, VK_DOWN, 1);
+  PostMessageW(window, WM_KEYUP, VK_DOWN, 0xC0000001);
+  EXPECT_EQ(hear(), (std::set<long>{11, 15}));
+  std::swap(names[10], names[14]);
+  EXPECT_EQ(Walk(board), Expected(names));
+  UnhookWinEvent(hook);
   board->Release();
 
   PostMessageW(window, WM_CLOSE, 0, 0);
