@@ -4,10 +4,11 @@
 # is built.
 
 # zormi_platform_layer(): zormi_platform, the framework's classes over the port on user32 and gdi32; comdlg32 and
-# the common controls are loaded when the first dialog or box needs them.
+# the common controls are loaded when the first dialog or box needs them, oleacc when a screen reader
+# first asks.
 function(zormi_platform_layer)
   set(dir ${PROJECT_SOURCE_DIR}/platform/win32)
-  set(sources Application.cpp ColorDialog.cpp CommonDialogs.cpp ExePath.cpp FontDialog.cpp Form.cpp
+  set(sources Accessible.cpp Application.cpp ColorDialog.cpp CommonDialogs.cpp ExePath.cpp FontDialog.cpp Form.cpp
     GdiSurface.cpp ImageList.cpp Menus.cpp MessageBox.cpp Win32Graphics.cpp Win32Impl.h)
   list(TRANSFORM sources PREPEND ${dir}/)
   add_library(zormi_platform STATIC ${sources} ${ZORMI_PLATFORM_API_SOURCES})

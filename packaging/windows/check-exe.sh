@@ -12,7 +12,7 @@ headers=$("$objdump" -p "$exe") || { echo "FAIL: $objdump cannot read $exe"; exi
 
 # Windows' own DLLs, present on every installation; anything else would have to ship beside the exe.
 system='kernel32|user32|gdi32|comdlg32|comctl32|shell32|shlwapi|advapi32|ole32|oleaut32|uxtheme|'
-system+='version|winmm|imm32|msimg32|ntdll|bcrypt|ws2_32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+'
+system+='version|winmm|imm32|msimg32|ntdll|bcrypt|ws2_32|msvcrt|ucrtbase|oleacc|api-ms-win-[a-z0-9-]+'
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
 [ -n "$imports" ] || fail "no DLL imports found (not a program objdump can read?)"
 for dll in $imports; do
@@ -24,6 +24,8 @@ done
 for dll in comdlg32 comctl32; do
   grep -qx $dll.dll <<<"$imports" && fail "imports $dll.dll, which the program loads when a dialog first opens"
 done
+# Likewise oleacc (and COM behind it), which most runs never need: a screen reader's first question loads it.
+grep -qx oleacc.dll <<<"$imports" && fail "imports oleacc.dll, which the program loads when a screen reader first asks"
 
 # Terminal-server aware (0x8000): Remote Desktop then gives it the real Windows folder and INI
 # files instead of a per-session copy.

@@ -1,9 +1,9 @@
 // The Win32 layer's window: one window of our class per form, whose messages become one call each on
 // the form (press, release, key with its modifiers, close, the session's end, paint), and whose client
 // area is drawn through GDI (GdiSurface.cpp). The layer implements the window, the fill and text, the
-// menu (Menus.cpp), the boxes (MessageBox.cpp), the common dialogs and the message loop
-// (Application.cpp); what a key means, the centring, the lines, rectangles and text placement, the
-// close rules and the run are api's.
+// menu (Menus.cpp), the boxes (MessageBox.cpp), the common dialogs, the message loop (Application.cpp)
+// and the client area as screen readers see it (Accessible.cpp); what a key means, the centring, the
+// lines, rectangles and text placement, the close rules and the run are api's.
 #include <algorithm>
 
 #include "Win32Impl.h"
@@ -135,6 +135,9 @@ class TWin32Window final : public TWindowPort {
   }
   bool Visible() const override { return window_ && IsWindowVisible(window_); }
   win::HWND Handle() override { return ToHandle(EnsureWindow()); }
+  void AccessibleCellsChanged(const std::vector<TPoint>& cells) override {
+    NotifyCellsChanged(window_, data_.Form.AccessibleGrid(), cells);
+  }
 
   // Windows calls this, and nothing may leave it by an exception: the form's entry points catch what
   // the handlers raise, and what is left (no memory for a string) ends in DefWindowProc.
@@ -257,6 +260,10 @@ class TWin32Window final : public TWindowPort {
           return 0;
         }
         break;
+      case WM_GETOBJECT:
+        if (const std::optional<LRESULT> answer = accessible_.Answer(window, form, wParam, lParam))
+          return *answer;
+        break;
       case WM_CLOSE:
         form.CloseRequested();
         return 0;
@@ -267,6 +274,7 @@ class TWin32Window final : public TWindowPort {
         if (wParam) form.SessionEnding();
         return 0;
       case WM_DESTROY:
+        accessible_.Disconnect();
         window_ = nullptr;
         destroyed_ = true;
         surface_.Window = nullptr;
@@ -303,6 +311,7 @@ class TWin32Window final : public TWindowPort {
 
   TWindowData data_;
   TGdiSurface surface_;
+  TAccessibleClient accessible_;
   HWND window_ = nullptr;   // made when first needed (shown, or asked for as an owner)
   bool destroyed_ = false;  // it was, and is gone: not made again
   std::string caption_;

@@ -112,6 +112,28 @@ void SetCommonDialogLibraryForTesting(const std::wstring& name);
 // never maximised for a fixed-size window.
 int FirstShowCommand(const STARTUPINFOW& startup, bool fixedSize);
 
+// The client area of a form whose grid is accessible, for screen readers (Accessible.cpp): made when a
+// reader first asks, and disconnected when the window goes, since readers may hold it longer.
+class TAccessibleClient {
+ public:
+  TAccessibleClient() = default;
+  ~TAccessibleClient();
+  TAccessibleClient(const TAccessibleClient&) = delete;
+  TAccessibleClient& operator=(const TAccessibleClient&) = delete;
+  // WM_GETOBJECT's answer for the client area (OBJID_CLIENT) of a form with a grid; nullopt for
+  // DefWindowProc's.
+  std::optional<LRESULT> Answer(HWND window, TForm& form, WPARAM wParam, LPARAM lParam);
+  void Disconnect();
+
+ private:
+  class TObject;
+  TObject* object_ = nullptr;
+};
+// IAccessible's interface id, which Debian's mingw-w64 import library has wrong.
+extern const IID kIidAccessible;
+// Tells readers that these cells of the grid have new names: each one's child id, row by row from 1.
+void NotifyCellsChanged(HWND window, const TAccessibleGrid& grid, const std::vector<TPoint>& cells);
+
 // The form class's window class, registered on first use.
 const wchar_t* FormClassName();
 

@@ -11,6 +11,7 @@
 #include <colordlg.h>
 #include <dlgs.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <functional>
@@ -175,6 +176,7 @@ TEST_F(Win32Window, OpensCentredWithCrispNumbersInMsSansSerif) {
   // The first test of the file, so no dialog has run yet in this process: the first frame needs
   // no comdlg32, which comes with the first dialog.
   EXPECT_EQ(GetModuleHandleW(L"comdlg32.dll"), nullptr) << "comdlg32 loaded at start-up";
+  EXPECT_EQ(GetModuleHandleW(L"oleacc.dll"), nullptr) << "oleacc loaded at start-up";
   EXPECT_EQ(form->ImageList.Drawn(), nullptr) << "menu icons drawn before the menu opened";
   RECT outer;
   GetWindowRect(Window(), &outer);
@@ -676,6 +678,188 @@ TEST_F(Win32Window, AltSpaceOpensTheSystemMenu) {
   SendMessageW(Window(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
   Pump();
   EXPECT_TRUE(menu.Opened());
+}
+
+// IAccessible as its documentation gives it: Debian's import library has another.
+const IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+// A screen reader's view through oleacc, loaded here as a reader would: the test itself links none
+// of it, so that the program alone loads it.
+class TReader {
+ public:
+  TReader() {
+    const HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+    fromWindow_ = reinterpret_cast<decltype(fromWindow_)>(
+        reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+    children_ = reinterpret_cast<decltype(children_)>(
+        reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleChildren")));
+    const HMODULE oleaut = LoadLibraryW(L"oleaut32.dll");
+    free_ =
+        reinterpret_cast<decltype(free_)>(reinterpret_cast<void*>(GetProcAddress(oleaut, "SysFreeString")));
+  }
+  IAccessible* Object(HWND window, LONG id) const {
+    IAccessible* object = nullptr;
+    if (fromWindow_ == nullptr || FAILED(fromWindow_(window, static_cast<DWORD>(id), kIidAccessible,
+                                                     reinterpret_cast<void**>(&object))))
+      return nullptr;
+    return object;
+  }
+  // The children's ids, as AccessibleChildren gives them; a child that is an object of its own is -1.
+  std::vector<long> Children(IAccessible* object) const {
+    long count = 0;
+    object->get_accChildCount(&count);
+    std::vector<VARIANT> got(static_cast<std::size_t>(count));
+    long obtained = 0;
+    if (children_ == nullptr || FAILED(children_(object, 0, count, got.data(), &obtained))) return {};
+    std::vector<long> ids;
+    for (long i = 0; i < obtained; ++i) {
+      VARIANT& child = got[static_cast<std::size_t>(i)];
+      ids.push_back(child.vt == VT_I4 ? child.lVal : -1);
+      if (child.vt == VT_DISPATCH && child.pdispVal) child.pdispVal->Release();
+    }
+    return ids;
+  }
+  using TText = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
+  std::string Text(IAccessible* object, TText get, long id) const {
+    BSTR text = nullptr;
+    if ((object->*get)(Child(id), &text) != S_OK || text == nullptr) return "(none)";
+    std::string narrow = Narrow(text);
+    free_(text);
+    return narrow;
+  }
+  static long Role(IAccessible* object, long id) {
+    VARIANT role{};
+    return SUCCEEDED(object->get_accRole(Child(id), &role)) && role.vt == VT_I4 ? role.lVal : -1;
+  }
+  static VARIANT Child(long id) {
+    VARIANT child{};
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+  }
+
+ private:
+  HRESULT(WINAPI* fromWindow_)(HWND, DWORD, REFIID, void**) = nullptr;
+  HRESULT(WINAPI* children_)(IAccessible*, LONG, LONG, VARIANT*, LONG*) = nullptr;
+  void(WINAPI* free_)(BSTR) = nullptr;
+};
+
+// The board as a screen reader reads it: a table in the window named «Зорми», each cell named by its
+// tile or as the gap, with its row and column; a move names the cells anew and tells of each.
+TEST_F(Win32Window, ReadersReadTheBoardAsATableOfNamedCells) {
+  Start();
+  const TReader reader;
+  IAccessible* const window = reader.Object(Window(), OBJID_WINDOW);
+  IAccessible* const board = reader.Object(Window(), OBJID_CLIENT);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(board, nullptr);
+  // The window's own object is Windows' (Wine's names nothing); the table, in it, is named by the
+  // caption as Windows' standard client area is.
+  EXPECT_EQ(WindowText(Window()), "Зорми");
+  EXPECT_EQ(reader.Text(board, &IAccessible::get_accName, CHILDID_SELF), "Зорми");
+  EXPECT_EQ(TReader::Role(board, CHILDID_SELF), ROLE_SYSTEM_TABLE);
+  IDispatch* parent = nullptr;
+  ASSERT_EQ(board->get_accParent(&parent), S_OK);
+  IAccessible* parentObject = nullptr;
+  ASSERT_EQ(parent->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&parentObject)), S_OK);
+  parentObject->Release();
+  parent->Release();
+
+  std::vector<long> ids(16);
+  for (long id = 1; id <= 16; ++id) ids[static_cast<std::size_t>(id - 1)] = id;
+  ASSERT_EQ(reader.Children(board), ids);
+  const auto names = [&] {
+    std::vector<std::string> all;
+    for (const long id : ids) {
+      EXPECT_EQ(TReader::Role(board, id), ROLE_SYSTEM_CELL) << id;
+      all.push_back(reader.Text(board, &IAccessible::get_accName, id));
+    }
+    return all;
+  };
+  std::vector<std::string> solved;
+  for (int tile = 1; tile <= 15; ++tile) solved.push_back(std::to_string(tile));
+  solved.push_back("пусто");
+  EXPECT_EQ(names(), solved);
+  EXPECT_EQ(reader.Text(board, &IAccessible::get_accDescription, 1), "строка 1, столбец 1");
+  EXPECT_EQ(reader.Text(board, &IAccessible::get_accDescription, 7), "строка 2, столбец 3");
+  EXPECT_EQ(reader.Text(board, &IAccessible::get_accDescription, 16), "строка 4, столбец 4");
+
+  // Where each cell is on the screen, and which cell a point is over.
+  const POINT origin = [&] {
+    POINT p{0, 0};
+    ClientToScreen(Window(), &p);
+    return p;
+  }();
+  const struct {
+    long id;
+    int left, top;
+  } cells[] = {{1, 0, 0}, {4, 150, 0}, {6, 50, 50}, {13, 0, 150}, {16, 150, 150}};
+  for (const auto& cell : cells) {
+    long left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(board->accLocation(&left, &top, &width, &height, TReader::Child(cell.id)), S_OK);
+    EXPECT_EQ(std::vector<long>({left, top, width, height}),
+              std::vector<long>({origin.x + cell.left, origin.y + cell.top, 50, 50}))
+        << cell.id;
+    VARIANT at{};
+    ASSERT_EQ(board->accHitTest(origin.x + cell.left + 49, origin.y + cell.top + 1, &at), S_OK);
+    EXPECT_EQ(at.vt, VT_I4);
+    EXPECT_EQ(at.lVal, cell.id);
+  }
+  VARIANT outside{};
+  EXPECT_EQ(board->accHitTest(origin.x - 1, origin.y, &outside), S_FALSE);
+  EXPECT_EQ(outside.vt, VT_EMPTY);
+
+  // From a cell to its neighbours; nothing past the board's edge.
+  const struct {
+    long from, direction, to;  // to 0: nothing
+  } moves[] = {{CHILDID_SELF, NAVDIR_FIRSTCHILD, 1},
+               {CHILDID_SELF, NAVDIR_LASTCHILD, 16},
+               {6, NAVDIR_LEFT, 5},
+               {6, NAVDIR_RIGHT, 7},
+               {6, NAVDIR_UP, 2},
+               {6, NAVDIR_DOWN, 10},
+               {4, NAVDIR_NEXT, 5},
+               {5, NAVDIR_PREVIOUS, 4},
+               {4, NAVDIR_RIGHT, 0},
+               {5, NAVDIR_LEFT, 0},
+               {2, NAVDIR_UP, 0},
+               {14, NAVDIR_DOWN, 0},
+               {16, NAVDIR_NEXT, 0},
+               {1, NAVDIR_PREVIOUS, 0}};
+  for (const auto& move : moves) {
+    VARIANT end{};
+    const HRESULT hr = board->accNavigate(move.direction, TReader::Child(move.from), &end);
+    EXPECT_EQ(hr, move.to ? S_OK : S_FALSE) << move.from << " " << move.direction;
+    EXPECT_EQ(end.vt == VT_I4 ? end.lVal : 0, move.to) << move.from << " " << move.direction;
+  }
+
+  // 15 slides into the gap: its cell and the gap's are named anew, and each is told.
+  static std::vector<std::pair<HWND, std::pair<LONG, LONG>>> told;
+  told.clear();
+  const HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+      [](HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+        told.push_back({hwnd, {object, child}});
+      },
+      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  Click(120, 185);
+  Pump();
+  UnhookWinEvent(hook);
+  std::vector<std::string> moved = solved;
+  std::swap(moved[14], moved[15]);
+  EXPECT_EQ(names(), moved);
+  std::sort(told.begin(), told.end());
+  EXPECT_EQ(told, (std::vector<std::pair<HWND, std::pair<LONG, LONG>>>{{Window(), {OBJID_CLIENT, 15}},
+                                                                       {Window(), {OBJID_CLIENT, 16}}}));
+
+  // A reader may hold the board past the window's end: it is then told so, never handed freed memory.
+  form.reset();
+  EXPECT_EQ(TReader::Role(board, 1), -1);
+  long count = 0;
+  EXPECT_EQ(board->get_accChildCount(&count), RPC_E_DISCONNECTED);
+  board->Release();
+  window->Release();
 }
 
 // How the program was started picks its first show, but a fixed-size window is never maximised.
