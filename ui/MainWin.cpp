@@ -67,7 +67,7 @@ std::vector<vcl::TPoint> TMainFrm::NoteBoard() {
   std::vector<vcl::TPoint> changed;
   for (core::TCellIndex col = 1; col <= core::kBoardSize; ++col)
     for (core::TCellIndex row = 1; row <= core::kBoardSize; ++row) {
-      std::uint8_t& told = told_[static_cast<std::size_t>((col - 1) * core::kBoardSize + (row - 1))];
+      std::uint8_t& told = told_[std::size_t{col - 1u} * core::kBoardSize + (row - 1u)];
       if (told == Board.At(col, row)) continue;
       told = Board.At(col, row);
       changed.push_back({col, row});

@@ -73,7 +73,7 @@ class TGridAccessible final : public QAccessibleInterface, public QAccessibleTab
   QWindow* window() const override { return widget_ ? widget_->windowHandle() : nullptr; }
   QAccessibleInterface* childAt(int x, int y) const override {
     const QRect r = rect();
-    if (!r.contains(x, y) || Grid().Columns <= 0 || Grid().Rows <= 0) return nullptr;
+    if (r.isEmpty() || !r.contains(x, y) || Grid().Columns <= 0 || Grid().Rows <= 0) return nullptr;
     return cellAt((y - r.y()) * Grid().Rows / r.height(), (x - r.x()) * Grid().Columns / r.width());
   }
   QAccessibleInterface* parent() const override { return &frame_; }
@@ -107,11 +107,13 @@ class TGridAccessible final : public QAccessibleInterface, public QAccessibleTab
   QAccessibleInterface* summary() const override { return nullptr; }
   QAccessibleInterface* cellAt(int row, int column) const override {
     if (row < 0 || column < 0 || row >= Grid().Rows || column >= Grid().Columns) return nullptr;
-    const auto index = static_cast<std::size_t>(row * Grid().Columns + column);
+    const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(Grid().Columns) +
+                              static_cast<std::size_t>(column);
     if (cellIds_.size() <= index) cellIds_.resize(index + 1, 0);
     QAccessible::Id& id = cellIds_[index];
     if (id == 0)
-      id = QAccessible::registerAccessibleInterface(
+      // Qt's registry owns what is registered, and deletes it with the widget.
+      id = QAccessible::registerAccessibleInterface(  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
           new TCellAccessible(const_cast<TGridAccessible&>(*this), column, row));
     return QAccessible::accessibleInterface(id);
   }
@@ -186,7 +188,7 @@ class TFormAccessible final : public QAccessibleWidget {
   QAccessibleInterface* Table() const {
     if (!HasGrid()) return nullptr;
     if (tableId_ == 0)
-      tableId_ = QAccessible::registerAccessibleInterface(
+      tableId_ = QAccessible::registerAccessibleInterface(  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
           new TGridAccessible(const_cast<TFormAccessible&>(*this), widget(), form_));
     return QAccessible::accessibleInterface(tableId_);
   }
