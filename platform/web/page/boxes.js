@@ -209,7 +209,7 @@
         c.id = "z-" + n;
         const l = el("label");
         l.appendChild(c);
-        l.appendChild(document.createTextNode(" " + text));
+        l.appendChild(document.createTextNode(text));  // the gap is the box's margin: no space in the name
         effects.appendChild(l);
         return c;
       };
