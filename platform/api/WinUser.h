@@ -19,6 +19,16 @@ constexpr UINT MB_OK = 0x00, MB_YESNO = 0x04;
 constexpr UINT MB_ICONERROR = 0x10, MB_ICONINFORMATION = 0x40;
 constexpr int IDOK = 1, IDYES = 6, IDNO = 7;
 
+// What a box's type asks for, read once for every layer: Yes and No, or OK alone; and its icon, from
+// the type's icon field as Windows reads it.
+constexpr bool IsYesNoBox(UINT type) { return (type & 0x0F) == MB_YESNO; }
+enum class TBoxIcon { None, Error, Information };  // the page takes them as 0, 1, 2
+constexpr TBoxIcon BoxIcon(UINT type) {
+  return (type & 0xF0) == MB_ICONERROR         ? TBoxIcon::Error
+         : (type & 0xF0) == MB_ICONINFORMATION ? TBoxIcon::Information
+                                               : TBoxIcon::None;
+}
+
 // One line of text in the device context's font and colour on an opaque box in its brush colour,
 // placed in *rect at its left and top, or centred by DT_CENTER and DT_VCENTER (DT_SINGLELINE is the
 // only layout), and clipped to it; count -1 means up to the terminating zero. Returns the text height.

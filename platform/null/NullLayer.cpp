@@ -61,7 +61,7 @@ class TNullPort final : public TPort {
 
   int ShowBox(win::HWND owner, const std::string& text, const std::string& caption, unsigned type) override {
     if (NullAnswers().Box) return NullAnswers().Box(owner, text, caption, type);
-    return (type & 0x0F) == win::MB_YESNO ? win::IDNO : win::IDOK;
+    return win::IsYesNoBox(type) ? win::IDNO : win::IDOK;
   }
   void Beep(unsigned type) override {
     if (NullAnswers().Beep) NullAnswers().Beep(type);

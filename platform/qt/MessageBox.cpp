@@ -13,9 +13,6 @@ namespace vcl {
 using win::IDNO;
 using win::IDOK;
 using win::IDYES;
-using win::MB_ICONERROR;
-using win::MB_ICONINFORMATION;
-using win::MB_YESNO;
 
 namespace {
 
@@ -39,9 +36,10 @@ class TButtonOnlyMessageBox : public QMessageBox {
 
 int QtMessageBox(win::HWND owner, const std::string& text, const std::string& caption, unsigned type) {
   EnsureQtTranslations();
-  const QMessageBox::Icon icon = (type & MB_ICONINFORMATION) ? QMessageBox::Information
-                                 : (type & MB_ICONERROR)     ? QMessageBox::Critical
-                                                             : QMessageBox::NoIcon;
+  const win::TBoxIcon kind = win::BoxIcon(type);
+  const QMessageBox::Icon icon = kind == win::TBoxIcon::Information ? QMessageBox::Information
+                                 : kind == win::TBoxIcon::Error     ? QMessageBox::Critical
+                                                                    : QMessageBox::NoIcon;
   QWidget* parent = ToWidget(owner);
   const QString qtext = QString::fromStdString(text), qcaption = QString::fromStdString(caption);
   // The icon is drawn by the box's style: made with none, it takes its icon once the style is set.
@@ -50,7 +48,7 @@ int QtMessageBox(win::HWND owner, const std::string& text, const std::string& ca
     box.setIcon(icon);
     box.exec();
   };
-  if ((type & 0x0F) == MB_YESNO) {
+  if (win::IsYesNoBox(type)) {
     TButtonOnlyMessageBox box(QMessageBox::NoIcon, qcaption, qtext, QMessageBox::Yes | QMessageBox::No,
                               parent);
     box.setDefaultButton(QMessageBox::Yes);

@@ -8,9 +8,6 @@ namespace vcl {
 using win::IDNO;
 using win::IDOK;
 using win::IDYES;
-using win::MB_ICONERROR;
-using win::MB_ICONINFORMATION;
-using win::MB_YESNO;
 
 namespace {
 
@@ -22,9 +19,8 @@ EM_JS(void, zormi_beep, (), { Zormi.beep(); });
 
 int PageMessageBox(const std::string& text, const std::string& caption, unsigned type) {
   // The page's box is modal over the whole page, whoever owns it; Yes/No answers IDYES or IDNO.
-  const bool yesNo = (type & 0x0F) == MB_YESNO;
-  const int icon = (type & MB_ICONERROR) ? 1 : (type & MB_ICONINFORMATION) ? 2 : 0;
-  zormi_message_box(text.c_str(), caption.c_str(), yesNo ? 1 : 0, icon);
+  const bool yesNo = win::IsYesNoBox(type);
+  zormi_message_box(text.c_str(), caption.c_str(), yesNo ? 1 : 0, static_cast<int>(win::BoxIcon(type)));
   const int answer = RunModal();
   if (!yesNo) return IDOK;
   return answer == IDYES ? IDYES : IDNO;

@@ -29,7 +29,7 @@ class TWindow : public TAnswers, public TFormInput<TWindow> {
     answers.Box = [this](win::HWND, const std::string& text, const std::string& caption, unsigned type) {
       boxes.push_back(caption + " | " + text);
       if (boxDuring) boxDuring();
-      const bool question = (type & 0x0F) == win::MB_YESNO;
+      const bool question = win::IsYesNoBox(type);
       const int answer = boxAnswer != 0 ? boxAnswer : question ? kIdNo : kIdOk;
       EXPECT_TRUE(question ? answer == kIdYes || answer == kIdNo : answer == kIdOk)
           << "the box has no such button: " << answer;
