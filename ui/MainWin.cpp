@@ -53,15 +53,34 @@ TMainFrm::TMainFrm() : core::TGameFlow(Board, *this, RandomCoin), NumberFont(Can
   Methods.Add("GameDefault", &TMainFrm::GameDefault, this);
   ReadDescription(ReadMainWinDescription());
   ReadComponents();
-  // A reader hears each cell by its number, or as the gap.
-  SetAccessibleGrid({core::kBoardSize, core::kBoardSize, [](int col, int row) {
+  // A reader hears each cell by its number, or as the gap, and stands on readerFocus_.
+  SetAccessibleGrid({core::kBoardSize, core::kBoardSize,
+                     [](int col, int row) {
                        const int tile =
                            Board.At(static_cast<core::TCellIndex>(col), static_cast<core::TCellIndex>(row));
                        return tile == 0 ? std::string("пусто") : std::to_string(tile);
-                     }});
+                     },
+                     [this] { return readerFocus_; }});
 }
 
-void TMainFrm::TellReaders() { AccessibleCellsChanged(NoteBoard()); }
+void TMainFrm::TellReaders() {
+  const vcl::TPoint oldGap = GapTold();
+  const std::vector<vcl::TPoint> changed = NoteBoard();
+  if (changed.empty()) return;
+  // After one move the reader stands on the tile that moved, now where the gap was, so that tile is
+  // what is spoken; after a deal, on the gap, where the next move starts.
+  const bool oneMove =
+      changed.size() == 2 && std::find(changed.begin(), changed.end(), oldGap) != changed.end();
+  readerFocus_ = oneMove ? oldGap : GapTold();
+  AccessibleCellsChanged(changed);
+}
+
+vcl::TPoint TMainFrm::GapTold() const {
+  for (std::size_t i = 0; i < told_.size(); ++i)
+    if (told_[i] == 0)
+      return {static_cast<int>(i / core::kBoardSize) + 1, static_cast<int>(i % core::kBoardSize) + 1};
+  return {0, 0};
+}
 
 std::vector<vcl::TPoint> TMainFrm::NoteBoard() {
   std::vector<vcl::TPoint> changed;
@@ -130,6 +149,7 @@ void TMainFrm::FormShow(vcl::TObject*) {
   GameOver = true;
   Board.ResetBoard();
   NoteBoard();  // a reader reads the board that the window opens on; nothing to tell
+  readerFocus_ = GapTold();
 }
 
 void TMainFrm::FormPaint(vcl::TObject*) { PaintBoard(); }

@@ -73,7 +73,8 @@ class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFl
   void Beep() override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
 
-  // Tells screen readers which cells hold another tile than when they were last told.
+  // Tells screen readers which cells hold another tile than when they were last told, and stands
+  // their focus on the tile that moved, or on the gap after a deal.
   void TellReaders();
 
  private:
@@ -83,7 +84,11 @@ class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFl
   // Brings told_ up to the board; the cells that differed.
   std::vector<vcl::TPoint> NoteBoard();
 
+  // Where told_ has the gap.
+  vcl::TPoint GapTold() const;
+
   std::array<std::uint8_t, 16> told_{};  // the board as screen readers last heard it, column by column
+  vcl::TPoint readerFocus_{0, 0};        // the cell a reader stands on (TAccessibleGrid::FocusCell)
 };
 
 // The colour of a tile's lit edges for its face colour.

@@ -48,6 +48,9 @@ bool IsMenuKey(int virtualKey, TKeyModifiers modifiers);
 struct TAccessibleGrid {
   int Columns = 0, Rows = 0;                              // 0: the client area is no grid
   std::function<std::string(int col, int row)> CellName;  // col and row from 1
+  // The cell a reader's focus stands on while the window has the keyboard, col and row from 1; none
+  // when empty. A layer that hears of changed cells moves the reader there after their new names.
+  std::function<TPoint()> FocusCell;
 };
 
 // A form's handlers by the names its description gives them.

@@ -166,6 +166,7 @@ void TNullWindow::AccessibleCellsChanged(const std::vector<TPoint>& cells) {
     heard += std::to_string(cell.X) + "," + std::to_string(cell.Y) + " " + grid.CellName(cell.X, cell.Y);
   }
   ReaderHeard.push_back(heard);
+  if (grid.FocusCell) ReaderFocus.push_back(grid.FocusCell());
 }
 
 TNullAnswers& NullAnswers() {

@@ -68,9 +68,10 @@ class TNullWindow final : public TWindowPort {
   bool Visible() const override { return visible_; }
   win::HWND Handle() override { return reinterpret_cast<win::HWND>(this); }
   // Each change told to screen readers: the cells' names as the form gives them then, "col,row name"
-  // each, one line a change.
+  // each, one line a change, and the cell the reader's focus was moved to after it.
   void AccessibleCellsChanged(const std::vector<TPoint>& cells) override;
   std::vector<std::string> ReaderHeard;
+  std::vector<TPoint> ReaderFocus;
 
  private:
   TForm& form_;

@@ -37,6 +37,21 @@ TEST(Readers, HearTheCellsAMoveChangedOnceItIsMadeAndNothingWhenNothingMoves) {
   EXPECT_EQ(heard, (std::vector<std::string>{"3,4 пусто; 4,4 15", "3,4 15; 4,4 пусто"}));
 }
 
+TEST(Readers, StandOnTheTileThatMovedAndOnTheGapAfterADeal) {
+  TWindow w;
+  w.Start();
+  const vcl::TAccessibleGrid& grid = w.Form().AccessibleGrid();
+  EXPECT_EQ(grid.FocusCell(), (vcl::TPoint{4, 4})) << "the gap of the board the window opens on";
+  w.Key(TKey::Down);   // 12 down into the gap
+  w.Key(TKey::Right);  // 11 right
+  EXPECT_EQ(w.Window().ReaderFocus, (std::vector<vcl::TPoint>{{4, 4}, {4, 3}}));
+  w.Key(TKey::Right);  // 10 right
+  w.Key(TKey::F5);
+  const auto [gapCol, gapRow] = Board.Gap();
+  ASSERT_EQ(w.Window().ReaderFocus.size(), 4u);
+  EXPECT_EQ(w.Window().ReaderFocus.back(), (vcl::TPoint{gapCol, gapRow}));
+}
+
 TEST(Readers, HearTheMoveThatEndsTheGameBeforeTheQuestion) {
   TWindow w;
   w.Start();
