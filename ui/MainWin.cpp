@@ -63,15 +63,17 @@ TMainFrm::TMainFrm() : core::TGameFlow(Board, *this, RandomCoin), NumberFont(Can
                      [this] { return readerFocus_; }});
 }
 
-void TMainFrm::TellReaders() {
+void TMainFrm::TellReaders(bool dealt) {
   const vcl::TPoint oldGap = GapTold();
   const std::vector<vcl::TPoint> changed = NoteBoard();
   if (changed.empty()) return;
-  // After one move the reader stands on the tile that moved, now where the gap was, so that tile is
-  // what is spoken; after a deal, on the gap, where the next move starts.
-  const bool oneMove =
-      changed.size() == 2 && std::find(changed.begin(), changed.end(), oldGap) != changed.end();
-  readerFocus_ = oneMove ? oldGap : GapTold();
+  // After a move the reader stands on the tile beside the new gap that moved from it, the one
+  // clicked or keyed, so that tile is what is spoken; after a deal, on the gap, where play starts.
+  const vcl::TPoint gap = GapTold();
+  const auto toward = [](int from, int to) { return from < to ? 1 : from > to ? -1 : 0; };
+  readerFocus_ = gap;
+  if (!dealt && (gap.X == oldGap.X || gap.Y == oldGap.Y))
+    readerFocus_ = {gap.X + toward(gap.X, oldGap.X), gap.Y + toward(gap.Y, oldGap.Y)};
   AccessibleCellsChanged(changed);
 }
 
@@ -156,7 +158,7 @@ void TMainFrm::FormPaint(vcl::TObject*) { PaintBoard(); }
 
 void TMainFrm::NewGame(vcl::TObject*) {
   core::TGameFlow::NewGame();
-  TellReaders();
+  TellReaders(true);
 }
 
 void TMainFrm::ExitMIClick(vcl::TObject*) { Close(); }

@@ -75,7 +75,7 @@ class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFl
 
   // Tells screen readers which cells hold another tile than when they were last told, and stands
   // their focus on the tile that moved, or on the gap after a deal.
-  void TellReaders();
+  void TellReaders(bool dealt = false);
 
  private:
   // FontDlg, ColorDlg, ImageList, PopupMenu and its items from the description; attaches the menu.

@@ -45,7 +45,9 @@ TEST(Readers, StandOnTheTileThatMovedAndOnTheGapAfterADeal) {
   w.Key(TKey::Down);   // 12 down into the gap
   w.Key(TKey::Right);  // 11 right
   EXPECT_EQ(w.Window().ReaderFocus, (std::vector<vcl::TPoint>{{4, 4}, {4, 3}}));
-  w.Key(TKey::Right);  // 10 right
+  w.Press(vcl::mbLeft, 10, 110);
+  w.Release(vcl::mbLeft, 10, 110);  // 9 and 10 right, one cell each: the clicked 9 beside the gap
+  EXPECT_EQ(w.Window().ReaderFocus.back(), (vcl::TPoint{2, 3}));
   w.Key(TKey::F5);
   const auto [gapCol, gapRow] = Board.Gap();
   ASSERT_EQ(w.Window().ReaderFocus.size(), 4u);
