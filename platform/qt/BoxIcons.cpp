@@ -2,6 +2,7 @@
 #include "BoxIcons.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -9,18 +10,25 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QWidget>
+#include <algorithm>
 
 namespace vcl {
 
 namespace {
 
-// The icons' size in logical pixels, as Qt's own.
+// The icons' size in logical pixels, as Qt's own, at the usual text size; twice the text's line
+// when the desktop's text is larger.
 constexpr int kIconSize = 32;
+int IconSize(const QWidget* widget) {
+  const int line =
+      widget != nullptr ? widget->fontMetrics().height() : QFontMetrics(QApplication::font()).height();
+  return std::max(kIconSize, 2 * line);
+}
 
-// A filled disc with a white sign on it, in a 32-unit square: "i" for information, a cross for an
-// error.
-QPixmap DrawIcon(QStyle::StandardPixmap which, qreal ratio) {
-  const int pixels = qRound(kIconSize * ratio);
+// A filled disc with a white sign on it, in a square of size logical pixels: "i" for information, a
+// cross for an error.
+QPixmap DrawIcon(QStyle::StandardPixmap which, int size, qreal ratio) {
+  const int pixels = qRound(size * ratio);
   QPixmap pixmap(pixels, pixels);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -55,14 +63,15 @@ class TMessageBoxStyle : public QProxyStyle {
     if (which != SP_MessageBoxInformation && which != SP_MessageBoxCritical)
       return QProxyStyle::standardIcon(which, option, widget);
     const qreal ratio = widget != nullptr ? widget->devicePixelRatioF() : qApp->devicePixelRatio();
+    const int size = IconSize(widget);
     QIcon icon;
-    icon.addPixmap(DrawIcon(which, ratio));
-    if (ratio != 1.0) icon.addPixmap(DrawIcon(which, 1.0));
+    icon.addPixmap(DrawIcon(which, size, ratio));
+    if (ratio != 1.0) icon.addPixmap(DrawIcon(which, size, 1.0));
     return icon;
   }
   int pixelMetric(PixelMetric metric, const QStyleOption* option,
                   const QWidget* widget) const noexcept override {
-    if (metric == PM_MessageBoxIconSize) return kIconSize;
+    if (metric == PM_MessageBoxIconSize) return IconSize(widget);
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 };

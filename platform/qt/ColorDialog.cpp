@@ -57,11 +57,13 @@ QString ColorName(const QColor& c) {
 }
 
 // A clickable colour box; checked marks the selected custom box. A screen reader hears its colour,
-// after prefix if it has one (a custom box's number).
+// after prefix if it has one (a custom box's number). It is as large as the desktop's text makes it,
+// and its border, mark and focus line are in the text's colour, which the desktop's theme sets apart
+// from the background whatever the box's own colour.
 class TSwatch : public QAbstractButton {
  public:
   explicit TSwatch(QColor color, QString prefix = {}) : prefix_(std::move(prefix)) {
-    setFixedSize(22, 18);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     SetColor(color);
   }
@@ -71,23 +73,52 @@ class TSwatch : public QAbstractButton {
     setAccessibleName(prefix_.isEmpty() ? ColorName(color) : prefix_ + ": " + ColorName(color));
     update();
   }
+  // 26 × 22 at the usual text size.
+  QSize sizeHint() const noexcept override {
+    const int line = fontMetrics().height();
+    return {line + 12, line + 8};
+  }
+  QSize minimumSizeHint() const noexcept override { return sizeHint(); }
 
  protected:
   void paintEvent(QPaintEvent*) noexcept override {
     QPainter p(this);
-    const QRect r = rect().adjusted(2, 2, -3, -3);
-    p.fillRect(r, color_);
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawRect(r);
-    if (isChecked() || hasFocus()) {
-      p.setPen(QPen(palette().color(QPalette::WindowText), 1, isChecked() ? Qt::SolidLine : Qt::DotLine));
-      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QColor ink = palette().color(QPalette::WindowText);
+    // From the edge in: the selected box's mark (two pixels), the focus line, a gap of the background,
+    // the border, the colour.
+    if (isChecked()) {
+      p.setPen(QPen(ink, 2));
+      p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
+    if (hasFocus()) {
+      p.setPen(QPen(ink, 1, Qt::DotLine));
+      p.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+    const QRect border = rect().adjusted(4, 4, -5, -5);
+    p.fillRect(border, color_);
+    p.setPen(ink);
+    p.drawRect(border);
   }
 
  private:
   QString prefix_;
   QColor color_;
+};
+
+// The colour chosen, in a box as large as the desktop's text makes it (60 × 60 at the usual size),
+// framed in the text's colour.
+class TCurrentColor : public QLabel {
+ public:
+  TCurrentColor() {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::Box);
+  }
+  QSize sizeHint() const noexcept override {
+    const int side = fontMetrics().height() * 4 + 4;
+    return {side, side};
+  }
+  QSize minimumSizeHint() const noexcept override { return sizeHint(); }
 };
 
 // Hue from left to right, saturation from the top (full) to the bottom (none), at full value.
@@ -205,6 +236,23 @@ class TNumberField : public QSpinBox {
   }
 };
 
+// The colour's HTML name, "#" and six hexadecimal digits: never narrower than the widest such name
+// at the field's font (its own size is for any seventeen letters, its least for none).
+class THtmlField : public QLineEdit {
+ public:
+  THtmlField() { setInputMask("\\#HHHHHH"); }
+  QSize minimumSizeHint() const override {
+    const QFontMetrics metrics = fontMetrics();
+    int digit = 0;
+    for (const QChar c : QStringLiteral("0123456789ABCDEFabcdef"))
+      digit = std::max(digit, metrics.horizontalAdvance(c));
+    // What QLineEdit adds to its text's room: margins, frame and the cursor.
+    const int room = sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    return QLineEdit::minimumSizeHint().expandedTo(
+        {metrics.horizontalAdvance(QLatin1Char('#')) + 6 * digit + room, 0});
+  }
+};
+
 }  // namespace
 
 struct TQtColorDialog final : TLayerState {
@@ -215,7 +263,7 @@ struct TQtColorDialog final : TLayerState {
   std::vector<TSwatch*> custom;
   THueSatField* field = nullptr;
   TValueBar* valueBar = nullptr;
-  QLabel* current = nullptr;
+  TCurrentColor* current = nullptr;
   TNumberField *hue = nullptr, *sat = nullptr, *val = nullptr, *red = nullptr, *green = nullptr,
                *blue = nullptr;
   QSpinBox* typing = nullptr;  // the field whose text the user is typing, which Show leaves alone
@@ -288,11 +336,8 @@ void TQtColorDialog::Build() {
   valueBar->setObjectName("valueBar");
   valueBar->setAccessibleName(Spoken("&Val:"));
   valueBar->OnPick = [this](int v) { SetHsv(hsvHue, hsvSat, v); };
-  current = new QLabel;
+  current = new TCurrentColor;
   current->setObjectName("current");
-  current->setFixedSize(60, 60);
-  current->setAutoFillBackground(true);
-  current->setFrameShape(QFrame::Box);
 
   hue = new TNumberField("hue", 359);
   sat = new TNumberField("sat", 255);
@@ -300,9 +345,8 @@ void TQtColorDialog::Build() {
   red = new TNumberField("red", model::kComponentMax);
   green = new TNumberField("green", model::kComponentMax);
   blue = new TNumberField("blue", model::kComponentMax);
-  html = new QLineEdit;
+  html = new THtmlField;
   html->setObjectName("html");
-  html->setInputMask("\\#HHHHHH");
   auto* numbers = new QGridLayout;
   const struct {
     const char* label;

@@ -7,17 +7,24 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "DialogModel.h"
 #include "ModalDialog.h"
@@ -36,11 +43,69 @@ QString QtText(const char* context, const char* text) { return QCoreApplication:
 // The texts Qt's own catalogue lacks come from ours (platform/qt/translations).
 QString OurText(const char* text) { return QCoreApplication::translate("ZormiFontDialog", text); }
 
-QIcon Swatch(TColor color) {
-  QPixmap pixmap(16, 12);
+// The colour's box in the colour list, of the list's icon size, bordered in the list's text colour so
+// that it stands out on the list's background whatever its own colour.
+QIcon Swatch(TColor color, const QComboBox* list) {
+  const qreal ratio = list->devicePixelRatioF();
+  QPixmap pixmap(list->iconSize() * ratio);
+  pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(ToQColor(color));
+  QPainter p(&pixmap);
+  p.setPen(QPen(list->palette().color(QPalette::Text), 1));
+  p.drawRect(QRectF(QPointF(0, 0), list->iconSize()).adjusted(0.5, 0.5, -0.5, -0.5));
   return QIcon(pixmap);
 }
+
+// WCAG's contrast ratio of two colours: 1 for none, 21 for black on white.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The least contrast at which the sample stays on the dialog's background (that of large text).
+constexpr double kSampleContrast = 3;
+
+// A list at least as wide as its longest entry, up to a limit, at any text size: a larger desktop
+// font widens the dialog rather than cutting the names.
+class TChoiceList : public QListWidget {
+ public:
+  QSize minimumSizeHint() const override {
+    QSize hint = QListWidget::minimumSizeHint();
+    const int widest = std::min(sizeHintForColumn(0), fontMetrics().averageCharWidth() * kWidestEntry);
+    hint.setWidth(
+        std::max(hint.width(), widest + 2 * frameWidth() + verticalScrollBar()->sizeHint().width()));
+    return hint;
+  }
+
+ private:
+  static constexpr int kWidestEntry = 32;  // characters
+};
+
+// Calls back when the desktop's font or colours reach the watched widget.
+class TLookWatcher : public QObject {
+ public:
+  TLookWatcher(QWidget* watched, std::function<void()> changed)
+      : QObject(watched), changed_(std::move(changed)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange))
+      changed_();
+    return false;
+  }
+
+ private:
+  std::function<void()> changed_;
+};
 
 // Removes the entry that stood for a value outside the fixed list the last time.
 void DropExtra(QComboBox* box, int fixedCount) {
@@ -83,6 +148,7 @@ struct TQtFontDialog final : TLayerState {
   bool SizeValue(int& points) const;
   TFont Collect(TFont font) const;
   void UpdateSample();
+  void FollowDesktop();
   void TryAccept();
 };
 
@@ -91,16 +157,16 @@ void TQtFontDialog::Build() {
   dialog->setObjectName("fontDialog");
   dialog->setWindowTitle(QtText("QFontDialog", "Select Font"));
 
-  family = new QListWidget;
+  family = new TChoiceList;
   family->setObjectName("family");
   family->addItems(QFontDatabase::families());
-  style = new QListWidget;
+  style = new TChoiceList;
   style->setObjectName("style");
   const QString bold = QtText("QFontDatabase", "Bold"), italic = QtText("QFontDatabase", "Italic");
   style->addItems({QtText("QFontDatabase", "Normal"), italic, bold, bold + ' ' + italic});
   size = new QLineEdit;
   size->setObjectName("size");
-  sizes = new QListWidget;
+  sizes = new TChoiceList;
   sizes->setObjectName("sizes");
   for (int points : model::kFontSizes) sizes->addItem(QString::number(points));
 
@@ -122,7 +188,7 @@ void TQtFontDialog::Build() {
   strikeout->setObjectName("strikeout");
   color = new QComboBox;
   color->setObjectName("color");
-  for (const auto& c : model::kFontColors) color->addItem(Swatch(c.Color), OurText(c.Name), c.Color);
+  for (const auto& c : model::kFontColors) color->addItem(OurText(c.Name), c.Color);
   auto* colorLabel = new QLabel(OurText(QT_TRANSLATE_NOOP("ZormiFontDialog", "&Color:")));
   colorLabel->setBuddy(color);
   auto* effects = new QGroupBox(QtText("QFontDialog", "Effects"));
@@ -137,9 +203,11 @@ void TQtFontDialog::Build() {
   sample->setObjectName("sample");
   sample->setAlignment(Qt::AlignCenter);
   // It fills its box, so that the text stands in the box's middle; its size ignores the text, so
-  // that a large font is cut at the box's edges rather than growing the dialog.
+  // that a large font is cut at the box's edges rather than growing the dialog. It shows the font
+  // at the board's fixed pixels whatever the desktop's text size, and so has a size in pixels too.
   sample->setMinimumSize(220, 70);
   sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  sample->setAutoFillBackground(true);
   auto* sampleBox = new QGroupBox(QtText("QFontDialog", "Sample"));
   (new QVBoxLayout(sampleBox))->addWidget(sample);
   script = new QComboBox;
@@ -187,6 +255,16 @@ void TQtFontDialog::Build() {
   for (QCheckBox* box : {underline, strikeout})
     QObject::connect(box, &QCheckBox::toggled, dialog, [this] { UpdateSample(); });
   QObject::connect(color, &QComboBox::currentIndexChanged, dialog, [this] { UpdateSample(); });
+  new TLookWatcher(dialog, [this] { FollowDesktop(); });
+  FollowDesktop();
+}
+
+void TQtFontDialog::FollowDesktop() {
+  // A colour's box is 16 × 12 at the usual text size.
+  const int line = dialog->fontMetrics().height();
+  color->setIconSize({line + 2, line - 2});
+  for (int i = 0; i < color->count(); ++i) color->setItemIcon(i, Swatch(color->itemData(i).toInt(), color));
+  UpdateSample();
 }
 
 void TQtFontDialog::Load(const TFont& font) {
@@ -206,7 +284,7 @@ void TQtFontDialog::Load(const TFont& font) {
   size->setText(QString::number(font.Size()));
   underline->setChecked(font.Style.Contains(fsUnderline));
   strikeout->setChecked(font.Style.Contains(fsStrikeOut));
-  SelectValue(color, static_cast<int>(model::kFontColors.size()), font.Color, Swatch(font.Color),
+  SelectValue(color, static_cast<int>(model::kFontColors.size()), font.Color, Swatch(font.Color, color),
               OurText(model::kCustomColorName));
   SelectValue(script, static_cast<int>(model::kFontScripts.size()), font.Charset, QIcon(),
               OurText(model::ExtraScriptName(font.Charset).c_str()));
@@ -240,8 +318,15 @@ TFont TQtFontDialog::Collect(TFont font) const {
 void TQtFontDialog::UpdateSample() {
   const TFont font = Collect(TFont());
   sample->setFont(ToQFont(font));
-  QPalette palette = sample->palette();
-  palette.setColor(QPalette::WindowText, ToQColor(font.Color));
+  // The sample keeps its colour; on the dialog's background unless that hides it (black on a
+  // high-contrast theme's black), else on the dialog's text colour, which the theme sets apart.
+  const QPalette desktop = dialog->palette();
+  const QColor ink = ToQColor(font.Color), window = desktop.color(QPalette::Window),
+               text = desktop.color(QPalette::WindowText);
+  const bool onText = Contrast(ink, window) < kSampleContrast && Contrast(ink, text) > Contrast(ink, window);
+  QPalette palette = desktop;
+  palette.setColor(QPalette::WindowText, ink);
+  palette.setColor(QPalette::Window, onText ? text : window);
   sample->setPalette(palette);
 }
 

@@ -1,0 +1,265 @@
+// The dialogs and boxes with the desktop's text size and contrast colours: the application's font
+// and palette as a platform theme gives them, on a screen of 1024 × 768 (ctest sets it up).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPalette>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTest>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Dialogs.h"
+#include "Graphics.h"
+#include "QtDrive.h"
+#include "WinUser.h"
+
+namespace {
+
+using qt_testing::Child;
+using qt_testing::Click;
+using qt_testing::WhenModalOpen;
+
+// What is wrong with the laid-out window: each visible widget that is smaller than its smallest
+// size (its text cut), or that overlaps a visible sibling, and the window itself when it does not
+// fit the screen's free area. Widgets that arrange children of their own (a list's scroll bars, a
+// spin box's field) are looked at as one.
+std::vector<std::string> LayoutFaults(QWidget* window) {
+  std::vector<std::string> faults;
+  const auto name = [](const QWidget* w) {
+    return std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() + " \"" +
+           w->property("text").toString().toStdString() + "\"";
+  };
+  const std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+    std::vector<QWidget*> shown;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible() && !child->isWindow()) shown.push_back(child);
+    for (QWidget* child : shown) {
+      const QSize least = child->minimumSizeHint().expandedTo(child->minimumSize());
+      const QSize size = child->size();
+      const bool ignored = child->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
+      const int leastHeight =
+          child->hasHeightForWidth() ? child->heightForWidth(size.width()) : least.height();
+      if (!ignored && (size.width() < least.width() || size.height() < leastHeight))
+        faults.push_back(name(child) + " is " + std::to_string(size.width()) + "x" +
+                         std::to_string(size.height()) + ", less than " + std::to_string(least.width()) +
+                         "x" + std::to_string(leastHeight));
+      // A line edit's least size does not hold its text: it must still show all of it.
+      if (auto* edit = qobject_cast<QLineEdit*>(child)) {
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const int needed = edit->fontMetrics().horizontalAdvance(edit->displayText()) + 2 * frame + 4;
+        if (size.width() < needed)
+          faults.push_back(name(child) + " is " + std::to_string(size.width()) + " wide, its text " +
+                           std::to_string(needed));
+      }
+      for (QWidget* other : shown)
+        if (other < child && other->geometry().intersects(child->geometry()))
+          faults.push_back(name(child) + " overlaps " + name(other));
+      if (qobject_cast<QDialog*>(child) == nullptr &&
+          (qobject_cast<QGroupBox*>(child) != nullptr || qobject_cast<QDialogButtonBox*>(child) != nullptr))
+        walk(child);
+    }
+  };
+  walk(window);
+  const QRect room = window->screen()->availableGeometry();
+  if (!room.contains(window->frameGeometry()))
+    faults.push_back("the window's frame " + std::to_string(window->frameGeometry().width()) + "x" +
+                     std::to_string(window->frameGeometry().height()) + " leaves the screen");
+  return faults;
+}
+
+// The desktop's text size made larger, as a platform theme gives it, for one test.
+class TLargeText {
+ public:
+  explicit TLargeText(int points) : saved_(QApplication::font()) {
+    QFont font = saved_;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+  }
+  ~TLargeText() { QApplication::setFont(saved_); }
+  TLargeText(const TLargeText&) = delete;
+  TLargeText& operator=(const TLargeText&) = delete;
+
+ private:
+  QFont saved_;
+};
+
+TEST(DialogsLook, GrowWithTheDesktopsTextAndStillFitTheScreen) {
+  vcl::TFontDialog fonts;
+  vcl::TColorDialog colors;
+  // Opened once at the usual size first: the desktop's text may grow while the game runs, and the
+  // dialogs are kept between openings.
+  for (int points : {0, 16, 20}) {
+    SCOPED_TRACE(points);
+    std::unique_ptr<TLargeText> large = points > 0 ? std::make_unique<TLargeText>(points) : nullptr;
+    std::vector<std::string> fontFaults, colorFaults, boxFaults, errorFaults;
+    // Lines of the dialog's text that a colour box, the colour shown and the box's icon are high.
+    double swatchLines = 0, currentLines = 0, iconLines = 0;
+    WhenModalOpen([&](QWidget* d) {
+      fontFaults = LayoutFaults(d);
+      Click(d, "cancel");
+    });
+    fonts.Execute(nullptr);
+    WhenModalOpen([&](QWidget* d) {
+      colorFaults = LayoutFaults(d);
+      const double line = d->fontMetrics().height();
+      swatchLines = Child<QWidget>(d, "basic0")->height() / line;
+      currentLines = Child<QWidget>(d, "current")->height() / line;
+      Click(d, "cancel");
+    });
+    colors.Execute(nullptr);
+    WhenModalOpen([&](QWidget* box) {
+      boxFaults = LayoutFaults(box);
+      for (const QLabel* label : box->findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+          iconLines = label->pixmap().deviceIndependentSize().height() / box->fontMetrics().height();
+      qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+    });
+    win::MessageBoxA(nullptr, "Хотите сыграть ещё раз?", "Игра окончена...",
+                     win::MB_YESNO | win::MB_ICONINFORMATION);
+    WhenModalOpen([&](QWidget* box) {
+      errorFaults = LayoutFaults(box);
+      qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+    });
+    win::MessageBoxA(nullptr, "Unable to write to /home/someone/.local/share/zormi/Zormi.ini.", "Зорми",
+                     win::MB_OK | win::MB_ICONERROR);
+    EXPECT_EQ(fontFaults, std::vector<std::string>{}) << "font dialog";
+    EXPECT_EQ(colorFaults, std::vector<std::string>{}) << "colour dialog";
+    EXPECT_EQ(boxFaults, std::vector<std::string>{}) << "question";
+    EXPECT_EQ(errorFaults, std::vector<std::string>{}) << "error box";
+    // What is not text grows with it too, so that it keeps its place beside the text.
+    EXPECT_GT(swatchLines, 1);
+    EXPECT_GT(currentLines, 3);
+    EXPECT_GE(iconLines, 2);
+  }
+}
+
+// The desktop's colours replaced, as a high-contrast theme gives them, for one test: black
+// backgrounds, yellow text on the window, white text in fields and on buttons, cyan selection.
+class THighContrast {
+ public:
+  static constexpr QRgb kWindowText = 0xffffff00, kText = 0xffffffff;
+
+  THighContrast() : saved_(QApplication::palette()) {
+    QPalette palette{QColor(Qt::black)};  // the button's and window's colour; its shades follow
+    palette.setColor(QPalette::WindowText, kWindowText);
+    palette.setColor(QPalette::Text, kText);
+    palette.setColor(QPalette::ButtonText, kText);
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0, 255, 255));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    QApplication::setPalette(palette);
+  }
+  ~THighContrast() { QApplication::setPalette(saved_); }
+  THighContrast(const THighContrast&) = delete;
+  THighContrast& operator=(const THighContrast&) = delete;
+
+ private:
+  QPalette saved_;
+};
+
+// How many of the image's pixels are this colour, give or take the edges' smoothing.
+int PixelsOf(const QImage& image, QRgb color) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(color)) + std::abs(qGreen(p) - qGreen(color)) +
+              std::abs(qBlue(p) - qBlue(color)) <=
+          48)
+        ++count;
+    }
+  return count;
+}
+int PixelsOf(QWidget* widget, QRgb color) { return widget ? PixelsOf(widget->grab().toImage(), color) : 0; }
+
+// The label that names the control.
+QLabel* LabelOf(QWidget* dialog, const char* control) {
+  for (QLabel* label : dialog->findChildren<QLabel*>())
+    if (label->buddy() != nullptr && label->buddy()->objectName() == control) return label;
+  ADD_FAILURE() << "no label for " << control;
+  return nullptr;
+}
+
+TEST(DialogsLook, DrawInTheDesktopsContrastColours) {
+  const THighContrast theme;
+  constexpr QRgb kYellow = THighContrast::kWindowText, kWhite = THighContrast::kText, kBlack = 0xff000000;
+
+  vcl::TFontDialog fonts;
+  fonts.Font.Color = vcl::RGBColor(0, 0, 0);
+  fonts.Font.SetSize(20);
+  int labelInk = 0, sampleInk = 0;
+  QRgb sampleBackground = kBlack;
+  QImage blackInList;
+  WhenModalOpen([&](QWidget* d) {
+    labelInk = PixelsOf(LabelOf(d, "family"), kYellow);
+    auto* sample = Child<QLabel>(d, "sample");
+    const QImage image = sample->grab().toImage();
+    sampleInk = PixelsOf(image, kBlack);
+    sampleBackground = image.pixel(1, 1);
+    auto* color = Child<QComboBox>(d, "color");
+    blackInList =
+        color->itemIcon(color->findData(vcl::RGBColor(0, 0, 0))).pixmap(color->iconSize()).toImage();
+    Click(d, "cancel");
+  });
+  fonts.Execute(nullptr);
+  EXPECT_GT(labelInk, 0) << "a label's text is not in the theme's colour";
+  EXPECT_GT(sampleInk, 0) << "no sample drawn in its own colour";
+  EXPECT_GT(qGray(sampleBackground), 128) << "the black sample stands on black";
+  ASSERT_FALSE(blackInList.isNull());
+  EXPECT_EQ(blackInList.pixel(0, blackInList.height() / 2), kWhite) << "the colour's box has no border";
+  EXPECT_EQ(blackInList.pixel(blackInList.width() / 2, blackInList.height() / 2), kBlack);
+
+  vcl::TColorDialog colors;
+  colors.Color = vcl::RGBColor(0, 0, 0);
+  struct {
+    int redLabel, greenField, black, current, selected, unselected, focused, unfocused;
+  } ink{};
+  WhenModalOpen([&](QWidget* d) {
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    Child<QWidget>(d, "custom2")->setFocus(Qt::TabFocusReason);
+    ink.redLabel = PixelsOf(LabelOf(d, "red"), kYellow);
+    ink.greenField = PixelsOf(Child<QWidget>(d, "green"), kWhite);
+    ink.black = PixelsOf(Child<QWidget>(d, "basic40"), kYellow);
+    ink.current = PixelsOf(Child<QWidget>(d, "current"), kYellow);
+    ink.selected = PixelsOf(Child<QWidget>(d, "custom0"), kYellow);
+    ink.unselected = PixelsOf(Child<QWidget>(d, "custom1"), kYellow);
+    ink.focused = PixelsOf(Child<QWidget>(d, "custom2"), kYellow);
+    ink.unfocused = PixelsOf(Child<QWidget>(d, "custom3"), kYellow);
+    Click(d, "cancel");
+  });
+  colors.Execute(nullptr);
+  EXPECT_GT(ink.redLabel, 0) << "a label's text is not in the theme's colour";
+  EXPECT_GT(ink.greenField, 0) << "a field's text is not in the theme's colour";
+  EXPECT_GT(ink.black, 0) << "the black box has no border on the black window";
+  EXPECT_GT(ink.current, 0) << "the black colour shown has no frame on the black window";
+  EXPECT_GT(ink.selected, ink.unselected) << "the selected custom box has no mark";
+  EXPECT_GT(ink.focused, ink.unfocused) << "the focused box has no focus line";
+
+  int boxInk = 0;
+  WhenModalOpen([&](QWidget* box) {
+    for (QLabel* label : box->findChildren<QLabel*>())
+      if (label->text() == "Хотите сыграть ещё раз?") boxInk = PixelsOf(label, kYellow);
+    qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+  });
+  win::MessageBoxA(nullptr, "Хотите сыграть ещё раз?", "Игра окончена...",
+                   win::MB_YESNO | win::MB_ICONINFORMATION);
+  EXPECT_GT(boxInk, 0) << "the question is not in the theme's colour";
+}
+
+}  // namespace
