@@ -236,21 +236,22 @@ class TNumberField : public QSpinBox {
   }
 };
 
-// The colour's HTML name, "#" and six hexadecimal digits: never narrower than the widest such name
-// at the field's font (its own size is for any seventeen letters, its least for none).
+// The colour's HTML name, "#" and six hexadecimal digits, in a field as wide as the widest such name
+// at its font (QLineEdit's own size is for any seventeen letters, its least for none).
 class THtmlField : public QLineEdit {
  public:
   THtmlField() { setInputMask("\\#HHHHHH"); }
-  QSize minimumSizeHint() const override {
+  QSize sizeHint() const override {
     const QFontMetrics metrics = fontMetrics();
     int digit = 0;
     for (const QChar c : QStringLiteral("0123456789ABCDEFabcdef"))
       digit = std::max(digit, metrics.horizontalAdvance(c));
     // What QLineEdit adds to its text's room: margins, frame and the cursor.
-    const int room = sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-    return QLineEdit::minimumSizeHint().expandedTo(
-        {metrics.horizontalAdvance(QLatin1Char('#')) + 6 * digit + room, 0});
+    const QSize any = QLineEdit::sizeHint();
+    const int room = any.width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    return {metrics.horizontalAdvance(QLatin1Char('#')) + 6 * digit + room, any.height()};
   }
+  QSize minimumSizeHint() const override { return QLineEdit::minimumSizeHint().expandedTo(sizeHint()); }
 };
 
 }  // namespace

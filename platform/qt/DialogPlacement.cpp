@@ -32,10 +32,13 @@ void PlaceDialog(QWidget* dialog, const QWidget* owner) {
   const QMargins frame = FrameOf(owner);
   const QRect room = screen->availableGeometry().marginsRemoved(frame);
 
-  // Qt's own size for a new window (its contents, within two thirds of the screen), then no more
-  // than the room; the layout gives way down to its minimum.
+  // Qt's own size for a new window (its contents, within two thirds of the screen), as wide as the
+  // contents ask when the desktop's larger text asks for more, then no more than the room; the
+  // layout gives way down to its minimum.
   dialog->adjustSize();
-  const QSize size = dialog->size().boundedTo(room.size());
+  const QSize size = dialog->size()
+                         .expandedTo({std::min(dialog->sizeHint().width(), room.width()), 0})
+                         .boundedTo(room.size());
   QRect area(QPoint(0, 0), size);
   area.moveCenter(owner != nullptr ? owner->geometry().center() : room.center());
   area.moveLeft(std::clamp(area.left(), room.left(), std::max(room.left(), room.right() + 1 - area.width())));

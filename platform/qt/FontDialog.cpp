@@ -71,16 +71,15 @@ double Contrast(const QColor& a, const QColor& b) {
 // The least contrast at which the sample stays on the dialog's background (that of large text).
 constexpr double kSampleContrast = 3;
 
-// A list at least as wide as its longest entry, up to a limit, at any text size: a larger desktop
-// font widens the dialog rather than cutting the names.
+// A list that asks to be as wide as its longest entry, up to a limit, at any text size: a larger
+// desktop font widens the dialog rather than cutting the names. On a screen too small for that it
+// gives way, as any list does.
 class TChoiceList : public QListWidget {
  public:
-  QSize minimumSizeHint() const override {
-    QSize hint = QListWidget::minimumSizeHint();
+  QSize sizeHint() const override {
     const int widest = std::min(sizeHintForColumn(0), fontMetrics().averageCharWidth() * kWidestEntry);
-    hint.setWidth(
-        std::max(hint.width(), widest + 2 * frameWidth() + verticalScrollBar()->sizeHint().width()));
-    return hint;
+    return {widest + 2 * frameWidth() + verticalScrollBar()->sizeHint().width(),
+            QListWidget::sizeHint().height()};
   }
 
  private:

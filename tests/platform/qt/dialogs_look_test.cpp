@@ -12,9 +12,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTest>
@@ -66,6 +68,11 @@ std::vector<std::string> LayoutFaults(QWidget* window) {
           faults.push_back(name(child) + " is " + std::to_string(size.width()) + " wide, its text " +
                            std::to_string(needed));
       }
+      // A list is as wide as its longest entry, or at least 32 characters.
+      if (auto* list = qobject_cast<QListWidget*>(child);
+          list != nullptr && list->horizontalScrollBar()->isVisible() &&
+          list->viewport()->width() < 32 * list->fontMetrics().averageCharWidth())
+        faults.push_back(name(child) + " cuts its entries at " + std::to_string(list->viewport()->width()));
       for (QWidget* other : shown)
         if (other < child && other->geometry().intersects(child->geometry()))
           faults.push_back(name(child) + " overlaps " + name(other));
@@ -99,6 +106,12 @@ class TLargeText {
 };
 
 TEST(DialogsLook, GrowWithTheDesktopsTextAndStillFitTheScreen) {
+  // Over a framed window, as in the game, so that the dialogs' frames are counted.
+  QWidget window;
+  window.resize(200, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const auto owner = reinterpret_cast<win::HWND>(&window);
   vcl::TFontDialog fonts;
   vcl::TColorDialog colors;
   // Opened once at the usual size first: the desktop's text may grow while the game runs, and the
@@ -113,7 +126,7 @@ TEST(DialogsLook, GrowWithTheDesktopsTextAndStillFitTheScreen) {
       fontFaults = LayoutFaults(d);
       Click(d, "cancel");
     });
-    fonts.Execute(nullptr);
+    fonts.Execute(owner);
     WhenModalOpen([&](QWidget* d) {
       colorFaults = LayoutFaults(d);
       const double line = d->fontMetrics().height();
@@ -121,7 +134,7 @@ TEST(DialogsLook, GrowWithTheDesktopsTextAndStillFitTheScreen) {
       currentLines = Child<QWidget>(d, "current")->height() / line;
       Click(d, "cancel");
     });
-    colors.Execute(nullptr);
+    colors.Execute(owner);
     WhenModalOpen([&](QWidget* box) {
       boxFaults = LayoutFaults(box);
       for (const QLabel* label : box->findChildren<QLabel*>())
@@ -129,13 +142,13 @@ TEST(DialogsLook, GrowWithTheDesktopsTextAndStillFitTheScreen) {
           iconLines = label->pixmap().deviceIndependentSize().height() / box->fontMetrics().height();
       qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
     });
-    win::MessageBoxA(nullptr, "Хотите сыграть ещё раз?", "Игра окончена...",
+    win::MessageBoxA(owner, "Хотите сыграть ещё раз?", "Игра окончена...",
                      win::MB_YESNO | win::MB_ICONINFORMATION);
     WhenModalOpen([&](QWidget* box) {
       errorFaults = LayoutFaults(box);
       qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
     });
-    win::MessageBoxA(nullptr, "Unable to write to /home/someone/.local/share/zormi/Zormi.ini.", "Зорми",
+    win::MessageBoxA(owner, "Unable to write to /home/someone/.local/share/zormi/Zormi.ini.", "Зорми",
                      win::MB_OK | win::MB_ICONERROR);
     EXPECT_EQ(fontFaults, std::vector<std::string>{}) << "font dialog";
     EXPECT_EQ(colorFaults, std::vector<std::string>{}) << "colour dialog";
