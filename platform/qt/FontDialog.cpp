@@ -86,6 +86,19 @@ class TChoiceList : public QListWidget {
   static constexpr int kWidestEntry = 32;  // characters
 };
 
+// The size field, as wide as four digits (QLineEdit's own size is for any seventeen letters), so
+// that it does not widen the size list's column beyond what the list asks for.
+class TSizeField : public QLineEdit {
+ public:
+  QSize sizeHint() const override {
+    const QFontMetrics metrics = fontMetrics();
+    const QSize any = QLineEdit::sizeHint();
+    // What QLineEdit adds to its text's room: margins, frame and the cursor.
+    const int room = any.width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    return {metrics.horizontalAdvance(QStringLiteral("0000")) + room, any.height()};
+  }
+};
+
 // Calls back when the desktop's font or colours reach the watched widget.
 class TLookWatcher : public QObject {
  public:
@@ -163,7 +176,7 @@ void TQtFontDialog::Build() {
   style->setObjectName("style");
   const QString bold = QtText("QFontDatabase", "Bold"), italic = QtText("QFontDatabase", "Italic");
   style->addItems({QtText("QFontDatabase", "Normal"), italic, bold, bold + ' ' + italic});
-  size = new QLineEdit;
+  size = new TSizeField;
   size->setObjectName("size");
   sizes = new TChoiceList;
   sizes->setObjectName("sizes");
