@@ -109,6 +109,11 @@ class TFormWidget : public QWidget {
     if (event->reason() != QContextMenuEvent::Mouse) form_.KeyPressed(VK_APPS, {});
   }
 
+  void focusInEvent(QFocusEvent* event) noexcept override {
+    QWidget::focusInEvent(event);
+    TellAccessibleFocusIn(this);
+  }
+
   void keyPressEvent(QKeyEvent* event) noexcept override {
     if (!form_.KeyPressed(VirtualKey(event->key(), event->modifiers()), KeyModifiers(event->modifiers())))
       event->ignore();
