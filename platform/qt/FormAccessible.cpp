@@ -8,6 +8,7 @@
 // reader is stood on the cell afresh, by way of the table when it stood there already.
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <algorithm>
 #include <vector>
@@ -225,7 +226,10 @@ class TFormAccessible final : public QAccessibleWidget {
   // cell again even so.
   void StandOnFocusCell(bool afresh) {
     QAccessibleInterface* cell = FocusCell();
-    if (cell == nullptr) return;
+    // A box, dialog or menu that opened since the widget took the keyboard keeps the reader.
+    if (cell == nullptr || QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr)
+      return;
     const QAccessible::Id id = QAccessible::uniqueId(cell);
     if (id == standing_) {
       if (!afresh) return;

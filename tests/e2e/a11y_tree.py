@@ -5,8 +5,8 @@
                                 frame NAME / table ROWSxCOLUMNS / cell ROW,COL NAME (from 1)
                             a cell in the focused state marked " focused", and exits 1 with what
                             it found instead when there is no such frame yet.
-  a11y_tree.py windows PID  prints each window of PID but its frame, ROLE NAME, its description when
-                            it has one, and its labels and buttons.
+  a11y_tree.py windows PID  prints each window of PID that is showing but its frame, ROLE NAME, its
+                            description when it has one, and its labels and buttons.
   a11y_tree.py listen FILE  writes "ready" to FILE once registered, then a line for each name change
                             and each focus that a reader is told of, until killed:
                                 changed ROLE INDEX NAME / focused ROLE NAME | KEYBINDING
@@ -50,9 +50,11 @@ def board(pid):
 
 
 def windows(pid):
-    """Each window of the program other than its frame, with the texts inside it."""
+    """Each window of the program on the screen other than its frame, with the texts inside it."""
     for window in app_of(pid):
-        if window is None or window.getRole() == pyatspi.ROLE_FRAME:
+        # A dialog closed stays in the tree until it goes, hidden.
+        if window is None or window.getRole() == pyatspi.ROLE_FRAME or \
+                not window.getState().contains(pyatspi.STATE_SHOWING):
             continue
         print(f"{window.getRoleName()} {window.name}")
         if window.description:

@@ -103,6 +103,27 @@ xdotool key Escape
 WHAT="the menu to close" wait_windows 1
 wait_for "the reader's focus back on tile 15 after the menu" focused_on "table cell 4,3 15"
 
+# A dialog keeps the reader while it is up (the board's focus-in, as the menu closes, must not pull
+# it back), and gives it back to the tile when it closes.
+xdotool key Menu
+WHAT="the menu from the menu key" wait_windows 2
+xdotool key Down Down
+wait_for "the focus on «Настройка»" focused_on "menu item Настройка | Alt+Н"
+xdotool key Right
+wait_for "the focus on «Шрифт...»" focused_on "menu item Шрифт... | "
+xdotool key Return
+WHAT="the font dialog" wait_windows 2
+in_dialog() {
+  SEEN=$(grep '^focused' "$WORK/events" | tail -1)
+  [[ $SEEN != "focused menu item "* && $SEEN != "focused frame Зорми | " && $SEEN != "focused table cell "* ]]
+}
+wait_for "the reader's focus in the font dialog" in_dialog
+pulled=$(sed -n '/^focused menu item Шрифт/,$p' "$WORK/events" | grep '^focused table cell') &&
+  fail "expected the reader left in the font dialog, but it was put on «${pulled#focused }»"
+xdotool key Escape
+WHAT="the font dialog to close" wait_windows 1
+wait_for "the reader's focus back on tile 15 after the dialog" focused_on "table cell 4,3 15"
+
 # A game played to its end as a blind player would: F5 deals, the reader lands on the new gap, and
 # the board read over AT-SPI is solved with the arrows. The last move asks the question, an alert
 # whose text and buttons a reader can speak, the reader on its Yes; Yes deals again, and the reader
