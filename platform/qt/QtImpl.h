@@ -85,7 +85,7 @@ bool ExecuteQtColorDialog(std::unique_ptr<TLayerState>& state, win::HWND owner, 
 // Screen readers' view of a form's widget (FormAccessible.cpp): the window as a frame holding the
 // form's accessible grid as a table; the news that these cells (col and row from 1) have new names,
 // after which a reader stands on the grid's focus cell; and that the widget has taken the keyboard,
-// after which the reader lands on that cell. Neither tells anything while no reader is active.
+// after which the reader lands on that cell. The two tell nothing while no reader is active.
 QAccessibleInterface* MakeFormAccessible(QWidget* widget, const TForm& form);
 void TellAccessibleCells(QWidget* widget, const std::vector<TPoint>& cells);
 void TellAccessibleFocusIn(QWidget* widget);
