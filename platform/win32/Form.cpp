@@ -260,6 +260,10 @@ class TWin32Window final : public TWindowPort {
           return 0;
         }
         break;
+      case WM_SETFOCUS:
+        // After the system's own event for the window: a reader that lands on it lands on the cell.
+        NotifyFocusCell(window, form.AccessibleGrid());
+        break;
       case WM_GETOBJECT:
         if (const std::optional<LRESULT> answer = accessible_.Answer(window, form, wParam, lParam))
           return *answer;
