@@ -261,7 +261,7 @@ class TWin32Window final : public TWindowPort {
         }
         break;
       case WM_SETFOCUS:
-        // After the system's own event for the window: a reader that lands on it lands on the cell.
+        // The system tells readers that the window has the focus; this moves them on to the cell.
         NotifyFocusCell(window, form.AccessibleGrid());
         break;
       case WM_GETOBJECT:
