@@ -61,6 +61,18 @@ std::string Focus(IAccessible* board) {
   return std::to_string(focus.lVal);
 }
 
+// The board's focus once it is that, or as it is after 5 seconds: the window system moves the
+// keyboard focus between processes in messages of its own, not at once.
+std::string AwaitFocus(IAccessible* board, const std::string& expected) {
+  std::string focus = Focus(board);
+  for (int i = 0; i < 100 && focus != expected; ++i) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    Pump();
+    focus = Focus(board);
+  }
+  return focus;
+}
+
 // Every child of the board that AccessibleChildren gives, as spoken.
 std::vector<std::string> Walk(IAccessible* board) {
   long count = 0;
@@ -141,7 +153,7 @@ TEST(Reader, ReadsTheBoardOfTheRunningGameAndHearsAMove) {
   for (int tile = 1; tile <= 15; ++tile) names.push_back(std::to_string(tile));
   names.push_back("пусто");
   // The reader starts on the gap.
-  EXPECT_EQ(Focus(board), "16");
+  EXPECT_EQ(AwaitFocus(board, "16"), "16");
   EXPECT_EQ(Walk(board), Expected(names, 16));
 
   // A click on 15, beside the gap, then Down, which slides 11 down into the gap the click left: each
@@ -182,12 +194,8 @@ TEST(Reader, ReadsTheBoardOfTheRunningGameAndHearsAMove) {
                                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(other, nullptr);
   SetForegroundWindow(other);
-  for (int i = 0; i < 100 && Focus(board) != "none"; ++i) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    Pump();
-  }
+  EXPECT_EQ(AwaitFocus(board, "none"), "none");
   EXPECT_EQ(hear(0), (std::vector<std::string>{}));
-  EXPECT_EQ(Focus(board), "none");
   EXPECT_EQ(Walk(board), Expected(names, 0));
   PostMessageW(window, WM_KEYDOWN, VK_DOWN, 1);
   PostMessageW(window, WM_KEYUP, VK_DOWN, 0xC0000001);
