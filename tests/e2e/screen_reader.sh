@@ -132,7 +132,7 @@ xdotool key F5
 # A deal: the board out of order, its gap focused and the reader told of it last.
 dealt() {
   board=$("${TREE[@]}" board "$APP_PID" 2>&1) || return 1
-  [ "$(sed 's/ focused$//' <<<"$board")" != "$(expected_board "" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0)" ] &&
+  [ "${board// focused/}" != "$(expected_board "" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0)" ] &&
     gap=$(grep -o '[1-4],[1-4] пусто focused$' <<<"$board") &&
     focused_on "table cell ${gap% focused}"
 }
