@@ -2,7 +2,8 @@
 # What a screen reader reads over AT-SPI: the window a frame named by its caption, the board a 4 x 4
 # table of cells named by their tiles, a click's move and a key's told as the new names of the cells
 # they changed, the reader's focus on the gap when the window opens and on the tile that moved after
-# each move, the menu's items heard by their names with their shortcuts apart, and a game played to
+# each move, the menu's items heard by their names with their shortcuts apart, a dialog keeping the
+# reader while it is up and the menu and the dialog giving it back to the board, and a game played to
 # its end from the keyboard ending in the question, an alert with its text and its buttons named.
 # A session bus of the test's own, on which the accessibility bus is started when first asked for.
 # That bus's socket goes under XDG_RUNTIME_DIR (else ~/.cache/at-spi, the same for every run): a
