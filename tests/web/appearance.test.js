@@ -126,6 +126,7 @@ test("at a larger default text size or zoomed in, the menus, the dialogs and the
 
     for (const col of [1, 4]) {
       await L.clickCell(page, col, 1, "right");
+      await page.locator("#menuLayer .z-menu").waitFor();
       await page.keyboard.press("ArrowDown");
       await page.keyboard.press("ArrowDown");
       await page.keyboard.press("ArrowRight");
@@ -250,6 +251,7 @@ async function highlightContrast(page) {
 // Opens the menu by Shift+F10 and highlights its first item.
 async function highlightFirst(page) {
   await page.keyboard.press("Shift+F10");
+  await page.locator("#menuLayer .z-menu").waitFor();
   await page.keyboard.press("ArrowDown");
 }
 
