@@ -39,12 +39,14 @@ async function openAtTextSize(context, size) {
   return page;
 }
 
-// The board at its 200 x 200 pixels, drawn by its rules, and on the screen as on its canvas.
+// The board at its 200 x 200 pixels, drawn by its rules, and on the screen as on its canvas (read
+// at a device scale factor of 1).
 async function assertBoardKept(page, what) {
   const box = await page.locator("#board canvas").boundingBox();
   assert.deepEqual([box.width, box.height], [200, 200], `${what}: the board's size`);
   const board = await L.canvasPixels(page);
   assert.deepEqual(L.boardMismatches(board, DEFAULT_LOOK), [], `${what}: the board's pixels`);
+  if (board.ratio !== 1) return;
   const shot = await L.screenPixels(page, {x: box.x, y: box.y, width: 200, height: 200});
   const off = [];
   for (let y = 0; y < 200 && off.length < 5; ++y)
@@ -122,7 +124,7 @@ test("at a larger default text size or zoomed in, the menus, the dialogs and the
     const page = await openAtTextSize(context, size);
     const at = `at ${size} px in ${width} x ${height} at ${scale}x`;
     const text = (size * 13) / 16;
-    if (scale === 1) await assertBoardKept(page, at);
+    await assertBoardKept(page, at);
 
     for (const col of [1, 4]) {
       await L.clickCell(page, col, 1, "right");
@@ -160,10 +162,8 @@ test("at a larger default text size or zoomed in, the menus, the dialogs and the
 });
 
 // ---- colours ----
-const parse = (css) => {
-  const [r, g, b, a = 1] = css.match(/[\d.]+/g).map(Number);
-  return {rgb: [r, g, b], a};
-};
+// A computed colour's [r, g, b].
+const rgbOf = (css) => css.match(/[\d.]+/g).slice(0, 3).map(Number);
 // WCAG's contrast ratio of two colours [r, g, b].
 function contrast(p, q) {
   const lum = (c) => {
@@ -245,7 +245,7 @@ async function highlightContrast(page) {
   });
   const one = async ([x, y]) => (await L.screenPixels(page, {x, y, width: 1, height: 1})).at(0, 0);
   const back = await one(item);
-  return [contrast(back, await one(menu)), contrast(parse(caption).rgb, back)];
+  return [contrast(back, await one(menu)), contrast(rgbOf(caption), back)];
 }
 
 // Opens the menu by Shift+F10 and highlights its first item.
@@ -283,12 +283,12 @@ test("under forced colours the menu and the dialogs take the theme's colours, th
         sample: [style("#z-sample", "backgroundColor"), style("#z-sample", "color"), style("#z-sample", "borderTopColor")],
         swatch: [style("#fontDialog .z-swatch", "backgroundColor"), style("#fontDialog .z-swatch", "borderTopColor")]};
     });
-    const rgb = (css) => parse(css).rgb;
-    assert.deepEqual(look.box.map(rgb), [sys.Canvas, sys.CanvasText], `${what}: the font dialog`);
-    assert.deepEqual(look.title.map(rgb), [sys.Canvas, sys.CanvasText], `${what}: its title`);
-    assert.deepEqual([look.label, look.legend, look.border].map(rgb), [sys.CanvasText, sys.CanvasText, sys.CanvasText], `${what}: its labels and frame`);
-    assert.deepEqual(look.sample.map(rgb), [WHITE, NAVY, sys.CanvasText], `${what}: the sample keeps its colours, framed`);
-    assert.deepEqual(look.swatch.map(rgb), [NAVY, sys.CanvasText], `${what}: the font colour's swatch`);
+    const rgb = (css) => rgbOf(css);
+    assert.deepEqual(look.box.map(rgbOf), [sys.Canvas, sys.CanvasText], `${what}: the font dialog`);
+    assert.deepEqual(look.title.map(rgbOf), [sys.Canvas, sys.CanvasText], `${what}: its title`);
+    assert.deepEqual([look.label, look.legend, look.border].map(rgbOf), [sys.CanvasText, sys.CanvasText, sys.CanvasText], `${what}: its labels and frame`);
+    assert.deepEqual(look.sample.map(rgbOf), [WHITE, NAVY, sys.CanvasText], `${what}: the sample keeps its colours, framed`);
+    assert.deepEqual(look.swatch.map(rgbOf), [NAVY, sys.CanvasText], `${what}: the font colour's swatch`);
     assert.deepEqual(await ringFaults(page, "#fontDialog"), [], `${what}: the font dialog's focus rings`);
     assert.deepEqual(await L.axeViolations(page), [], `${what}: the font dialog`);
     await page.click('#fontDialog [name="cancel"]');
@@ -308,12 +308,12 @@ test("under forced colours the menu and the dialogs take the theme's colours, th
     assert.equal(given.length, 64);
     for (const [name, css] of given) {
       const {middle, edge} = await onScreen(`#colorDialog [name="${name}"]`);
-      if (!L.same(middle, parse(css).rgb) || !L.same(edge, sys.CanvasText)) off.push(`${name}: ${middle} framed in ${edge}, not ${css} in ${sys.CanvasText}`);
+      if (!L.same(middle, rgbOf(css)) || !L.same(edge, sys.CanvasText)) off.push(`${name}: ${middle} framed in ${edge}, not ${css} in ${sys.CanvasText}`);
     }
     const current = await onScreen("#z-current");
     if (!L.same(current.middle, GREY) || !L.same(current.edge, sys.CanvasText)) off.push(`the current colour: ${current.middle} in ${current.edge}`);
     assert.deepEqual(off, [], `${what}: the swatches on the screen`);
-    assert.deepEqual(rgb(await page.locator("#colorDialog").evaluate((n) => getComputedStyle(n).backgroundColor)), sys.Canvas);
+    assert.deepEqual(rgbOf(await page.locator("#colorDialog").evaluate((n) => getComputedStyle(n).backgroundColor)), sys.Canvas);
     assert.deepEqual(await ringFaults(page, "#colorDialog"), [], `${what}: the colour dialog's focus rings`);
     assert.deepEqual(await L.axeViolations(page), [], `${what}: the colour dialog`);
     await page.click('#colorDialog [name="cancel"]');
