@@ -140,7 +140,9 @@ test("the menu opens by right click at the pointer, by long press, and by Shift+
   await page.mouse.click(box.x + 60, box.y + 70, {button: "right"});
   let menu = await openMenuState(page);
   assert.deepEqual(menu, {left: Math.round(box.x + 60), top: Math.round(box.y + 70), items});
-  const icons = await page.$$eval("#menuLayer .z-icon", (imgs) => imgs.map((i) => i.complete && i.naturalWidth > 0));
+  // An icon decodes apart from the menu's opening: awaited until each is done, loaded or broken.
+  await page.waitForFunction(() => [...document.querySelectorAll("#menuLayer .z-icon")].every((i) => i.complete));
+  const icons = await page.$$eval("#menuLayer .z-icon", (imgs) => imgs.map((i) => i.naturalWidth > 0));
   assert.deepEqual(icons, [true, true, true], "the three icons are drawn");
   assert.equal(await page.locator(`#menuLayer [data-name="${L.ITEMS.SETTINGS}"] u`).textContent(), "Н", "the access key");
   await page.keyboard.press("Escape");
