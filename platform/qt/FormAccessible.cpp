@@ -273,16 +273,14 @@ void TellAccessibleCells(QWidget* widget, const std::vector<TPoint>& cells) {
   frame->StandOnFocusCell(true);
 }
 
-void TellAccessibleFocusIn(QWidget* widget) {
-  if (!QAccessible::isActive()) return;
+bool TellAccessibleFocusIn(QWidget* widget) {
+  if (!QAccessible::isActive()) return false;
   if (TFormAccessible* frame = FrameOf(widget)) frame->LeftCell();
-  // Qt tells of the frame's focus once the focus-in event has been handled.
-  QMetaObject::invokeMethod(
-      widget,
-      [widget] {
-        if (TFormAccessible* frame = FrameOf(widget)) frame->StandOnFocusCell(false);
-      },
-      Qt::QueuedConnection);
+  return true;
+}
+
+void StandAccessibleFocus(QWidget* widget) {
+  if (TFormAccessible* frame = FrameOf(widget)) frame->StandOnFocusCell(false);
 }
 
 }  // namespace vcl
