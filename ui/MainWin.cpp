@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "ExePath.h"
 #include "FilePath.h"
@@ -64,6 +65,8 @@ TMainFrm::TMainFrm() : core::TGameFlow(Board, *this, RandomCoin), NumberFont(Can
 }
 
 void TMainFrm::TellReaders(bool dealt) {
+  // Yes to the question has dealt since the move that asked it.
+  dealt = std::exchange(dealtByAnswer_, false) || dealt;
   const vcl::TPoint oldGap = GapTold();
   const std::vector<vcl::TPoint> changed = NoteBoard();
   if (changed.empty()) return;
@@ -278,8 +281,9 @@ void TMainFrm::Beep() { win::MessageBeep(win::MB_OK); }
 bool TMainFrm::AskYesNo(const std::string& text, const std::string& caption) {
   // The move that ended the game is heard before the question.
   TellReaders();
-  return win::MessageBoxA(Handle(), text.c_str(), caption.c_str(), win::MB_YESNO | win::MB_ICONINFORMATION) ==
-         win::IDYES;
+  dealtByAnswer_ = win::MessageBoxA(Handle(), text.c_str(), caption.c_str(),
+                                    win::MB_YESNO | win::MB_ICONINFORMATION) == win::IDYES;
+  return dealtByAnswer_;
 }
 
 vcl::TColor LightenColor(vcl::TColor color) {

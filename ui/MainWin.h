@@ -89,6 +89,7 @@ class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFl
 
   std::array<std::uint8_t, 16> told_{};  // the board as screen readers last heard it, column by column
   vcl::TPoint readerFocus_{0, 0};        // the cell a reader stands on (TAccessibleGrid::FocusCell)
+  bool dealtByAnswer_ = false;           // Yes to the question, whose deal readers have yet to hear of
 };
 
 // The colour of a tile's lit edges for its face colour.

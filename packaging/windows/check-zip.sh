@@ -34,6 +34,7 @@ if [ -f "$readme" ]; then
   grep -q 'Zormi.ini' "$readme" || fail "README.txt does not say where the look is kept"
   grep -q '«Настройка → По умолчанию»' "$readme" || fail "README.txt does not name the menu's default look"
   grep -q 'Unable to write to' "$readme" || fail "README.txt does not say what «Unable to write to …» means"
+  grep -q 'NVDA, JAWS' "$readme" || fail "README.txt does not say what screen readers read of the board"
 fi
 if [ -f "$work/out/$folder/zormi.exe" ]; then
   bash "$(dirname "$0")/check-exe.sh" "$objdump" "$work/out/$folder/zormi.exe" "$version" >"$work/exe.log" ||

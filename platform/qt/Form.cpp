@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
+#include <new>
 #include <optional>
 
 #include "QtImpl.h"
@@ -81,9 +82,7 @@ class TFormWidget : public QWidget {
           QRectF(target.x() * ratio, target.y() * ratio, target.width() * ratio, target.height() * ratio));
     }
     // The error box is a modal loop: never inside the paint event.
-    if (failed)
-      QMetaObject::invokeMethod(
-          this, [this] { form_.PaintEnded(); }, Qt::QueuedConnection);
+    if (failed) PostLater(TLater::PaintEnded);
   }
 
   void resizeEvent(QResizeEvent*) noexcept override { EnsureImage(); }
@@ -109,6 +108,18 @@ class TFormWidget : public QWidget {
     if (event->reason() != QContextMenuEvent::Mouse) form_.KeyPressed(VK_APPS, {});
   }
 
+  void focusInEvent(QFocusEvent* event) noexcept override {
+    QWidget::focusInEvent(event);
+    // Qt tells of the frame's focus once this event has been handled.
+    if (TellAccessibleFocusIn(this)) PostLater(TLater::ReaderFocus);
+  }
+
+  // What had to wait until the event that asked for it was done.
+  void customEvent(QEvent* event) noexcept override {
+    if (event->type() == Later(TLater::PaintEnded)) form_.PaintEnded();
+    if (event->type() == Later(TLater::ReaderFocus)) StandAccessibleFocus(this);
+  }
+
   void keyPressEvent(QKeyEvent* event) noexcept override {
     if (!form_.KeyPressed(VirtualKey(event->key(), event->modifiers()), KeyModifiers(event->modifiers())))
       event->ignore();
@@ -130,6 +141,18 @@ class TFormWidget : public QWidget {
   }
 
   // Qt asks the factory only when a reader wants an object; installing it costs nothing more.
+  // The widget's own events for what must wait until the event in hand is done.
+  enum class TLater { PaintEnded, ReaderFocus };
+  static QEvent::Type Later(TLater which) {
+    static const QEvent::Type types[] = {static_cast<QEvent::Type>(QEvent::registerEventType()),
+                                         static_cast<QEvent::Type>(QEvent::registerEventType())};
+    return types[static_cast<int>(which)];
+  }
+  // Out of memory, what was to come later is dropped rather than thrown out of an event handler.
+  void PostLater(TLater which) noexcept {
+    if (auto* event = new (std::nothrow) QEvent(Later(which))) QCoreApplication::postEvent(this, event);
+  }
+
   static void InstallAccessibleFactory() {
     static const bool installed = [] {
       QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {

@@ -1,7 +1,14 @@
 // What screen readers see of a form's window: a frame named by its caption that holds the form's
-// accessible grid, if it has one, as a table of named cells. Qt makes these only when a reader asks.
+// accessible grid, if it has one, as a table of named cells, the grid's focus cell focused while the
+// window has the keyboard. Qt makes these only when a reader asks.
+//
+// Qt's AT-SPI bridge tells a reader of a focus only for the object a Focus event names, and the
+// widget's own focus-in names the frame; so the layer follows it with the cell's. Orca ignores name
+// changes of table cells and a focus on the object it already stands on, so after a change the
+// reader is stood on the cell afresh, by way of the table when it stood there already.
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <algorithm>
 #include <vector>
@@ -31,11 +38,7 @@ class TCellAccessible final : public QAccessibleInterface, public QAccessibleTab
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
   QAccessible::Role role() const override { return QAccessible::Cell; }
-  QAccessible::State state() const override {
-    QAccessible::State state;
-    state.readOnly = true;
-    return state;
-  }
+  QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType type) override {
     return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
                                                    : nullptr;
@@ -67,6 +70,14 @@ class TGridAccessible final : public QAccessibleInterface, public QAccessibleTab
 
   const TAccessibleGrid& Grid() const { return form_.AccessibleGrid(); }
   QWidget* Widget() const { return widget_; }
+
+  // The grid's focus cell while the widget has the keyboard; nullptr otherwise.
+  QAccessibleInterface* FocusCell() const {
+    if (!widget_ || !widget_->hasFocus() || !Grid().FocusCell) return nullptr;
+    const TPoint cell = Grid().FocusCell();
+    return cellAt(cell.Y - 1, cell.X - 1);
+  }
+  QAccessibleInterface* focusChild() const override { return FocusCell(); }
 
   bool isValid() const override { return widget_ != nullptr; }
   QObject* object() const override { return nullptr; }
@@ -147,6 +158,14 @@ QWindow* TCellAccessible::window() const { return table_.window(); }
 QAccessibleInterface* TCellAccessible::parent() const { return &table_; }
 QAccessibleInterface* TCellAccessible::table() const { return &table_; }
 
+QAccessible::State TCellAccessible::state() const {
+  QAccessible::State state;
+  state.readOnly = true;
+  state.focusable = true;
+  state.focused = table_.FocusCell() == this;
+  return state;
+}
+
 QString TCellAccessible::text(QAccessible::Text t) const {
   const TAccessibleGrid& grid = table_.Grid();
   if (t != QAccessible::Name || !grid.CellName || col_ >= grid.Columns || row_ >= grid.Rows) return {};
@@ -184,13 +203,42 @@ class TFormAccessible final : public QAccessibleWidget {
     QAccessibleInterface* table = Table();
     return table != nullptr && table->rect().contains(x, y) ? table : nullptr;
   }
+  QAccessibleInterface* focusChild() const override {
+    QAccessibleInterface* cell = FocusCell();
+    return cell != nullptr ? cell : QAccessibleWidget::focusChild();
+  }
 
-  QAccessibleInterface* Table() const {
+  TGridAccessible* Table() const {
     if (!HasGrid()) return nullptr;
     if (tableId_ == 0)
       tableId_ = QAccessible::registerAccessibleInterface(  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
           new TGridAccessible(const_cast<TFormAccessible&>(*this), widget(), form_));
-    return QAccessible::accessibleInterface(tableId_);
+    return static_cast<TGridAccessible*>(QAccessible::accessibleInterface(tableId_));
+  }
+  QAccessibleInterface* FocusCell() const {
+    const TGridAccessible* table = Table();
+    return table != nullptr ? table->FocusCell() : nullptr;
+  }
+
+  // The reader is on the frame: the widget has just taken the keyboard, and Qt names the frame.
+  void LeftCell() { standing_ = 0; }
+  // Stands the reader on the focus cell, if it is not there already; afresh says it is to hear the
+  // cell again even so.
+  void StandOnFocusCell(bool afresh) {
+    QAccessibleInterface* cell = FocusCell();
+    // A box, dialog or menu that opened since the widget took the keyboard keeps the reader.
+    if (cell == nullptr || QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr)
+      return;
+    const QAccessible::Id id = QAccessible::uniqueId(cell);
+    if (id == standing_) {
+      if (!afresh) return;
+      QAccessibleEvent away(Table(), QAccessible::Focus);
+      QAccessible::updateAccessibility(&away);
+    }
+    QAccessibleEvent event(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+    standing_ = id;
   }
 
  private:
@@ -198,7 +246,12 @@ class TFormAccessible final : public QAccessibleWidget {
 
   const TForm& form_;
   mutable QAccessible::Id tableId_ = 0;
+  QAccessible::Id standing_ = 0;  // the cell the reader was last stood on, 0 for none since the focus-in
 };
+
+TFormAccessible* FrameOf(QWidget* widget) {
+  return dynamic_cast<TFormAccessible*>(QAccessible::queryAccessibleInterface(widget));
+}
 
 }  // namespace
 
@@ -209,14 +262,25 @@ QAccessibleInterface* MakeFormAccessible(QWidget* widget, const TForm& form) {
 void TellAccessibleCells(QWidget* widget, const std::vector<TPoint>& cells) {
   // With no reader there is nothing to tell, and nothing is made.
   if (!QAccessible::isActive() || cells.empty()) return;
-  auto* frame = dynamic_cast<TFormAccessible*>(QAccessible::queryAccessibleInterface(widget));
-  QAccessibleInterface* table = frame ? frame->Table() : nullptr;
+  TFormAccessible* frame = FrameOf(widget);
+  TGridAccessible* table = frame ? frame->Table() : nullptr;
   if (table == nullptr) return;
   for (const TPoint& cell : cells)
-    if (QAccessibleInterface* iface = table->tableInterface()->cellAt(cell.Y - 1, cell.X - 1)) {
+    if (QAccessibleInterface* iface = table->cellAt(cell.Y - 1, cell.X - 1)) {
       QAccessibleEvent event(iface, QAccessible::NameChanged);
       QAccessible::updateAccessibility(&event);
     }
+  frame->StandOnFocusCell(true);
+}
+
+bool TellAccessibleFocusIn(QWidget* widget) {
+  if (!QAccessible::isActive()) return false;
+  if (TFormAccessible* frame = FrameOf(widget)) frame->LeftCell();
+  return true;
+}
+
+void StandAccessibleFocus(QWidget* widget) {
+  if (TFormAccessible* frame = FrameOf(widget)) frame->StandOnFocusCell(false);
 }
 
 }  // namespace vcl

@@ -83,9 +83,15 @@ bool ExecuteQtColorDialog(std::unique_ptr<TLayerState>& state, win::HWND owner, 
                           TColorDialog::TCustomColors& custom);
 
 // Screen readers' view of a form's widget (FormAccessible.cpp): the window as a frame holding the
-// form's accessible grid as a table; and the news that these cells (col and row from 1) have new names.
+// form's accessible grid as a table; the news that these cells (col and row from 1) have new names,
+// after which a reader stands on the grid's focus cell; and that the widget has taken the keyboard,
+// after which the reader is to land on that cell once Qt has told of the frame's own focus (true:
+// call StandAccessibleFocus when the event in hand is done). They tell nothing while no reader is
+// active.
 QAccessibleInterface* MakeFormAccessible(QWidget* widget, const TForm& form);
 void TellAccessibleCells(QWidget* widget, const std::vector<TPoint>& cells);
+bool TellAccessibleFocusIn(QWidget* widget);
+void StandAccessibleFocus(QWidget* widget);
 
 // A Qt key as a virtual-key code, 0 for one that has none: the keypad's digits (Num Lock on) as
 // Windows' keypad digits, its arrows (Num Lock off) and its Enter as the others'; and the modifiers

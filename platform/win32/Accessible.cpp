@@ -1,7 +1,9 @@
 // The client area of a form whose grid is accessible, as screen readers see it through MSAA: a table
 // whose simple children (ids 1 to columns x rows, row by row) are its cells, each named by the form
-// and described by its row and column. oleacc and oleaut32 are loaded when a reader first asks, never
-// at start-up: most runs have no reader.
+// and described by its row and column, the form's focus cell holding the keyboard focus while the
+// window does. oleacc and oleaut32 are loaded when a reader first asks, never at start-up: most runs
+// have no reader. The events that tell readers of changes are user32's, which cost nothing when
+// nobody listens.
 #include <string>
 
 #include "Win32Impl.h"
@@ -46,6 +48,14 @@ const TOleacc& Oleacc() {
     return found;
   }();
   return oleacc;
+}
+
+// The child id of the cell a reader's focus stands on, or 0 when the grid names none.
+long FocusChild(const TAccessibleGrid& grid) {
+  if (!grid.FocusCell) return 0;
+  const TPoint cell = grid.FocusCell();
+  if (cell.X < 1 || cell.X > grid.Columns || cell.Y < 1 || cell.Y > grid.Rows) return 0;
+  return static_cast<long>(cell.Y - 1) * grid.Columns + cell.X;
 }
 
 }  // namespace
@@ -144,7 +154,8 @@ class TAccessibleClient::TObject final : public IAccessible {
     if (id == CHILDID_SELF)
       state->lVal = STATE_SYSTEM_FOCUSABLE | (GetFocus() == window_ ? STATE_SYSTEM_FOCUSED : 0);
     else
-      state->lVal = STATE_SYSTEM_READONLY;
+      state->lVal = STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE |
+                    (id == FocusChild(Grid()) && GetFocus() == window_ ? STATE_SYSTEM_FOCUSED : 0);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return None(child, help); }
@@ -161,8 +172,10 @@ class TAccessibleClient::TObject final : public IAccessible {
     focus->vt = VT_EMPTY;
     if (form_ == nullptr) return RPC_E_DISCONNECTED;
     if (GetFocus() != window_) return S_FALSE;
+    // The focus cell has the focus inside the table; a grid that names none keeps it on the table.
+    const long child = FocusChild(Grid());
     focus->vt = VT_I4;
-    focus->lVal = CHILDID_SELF;
+    focus->lVal = child > 0 ? child : CHILDID_SELF;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
@@ -317,6 +330,13 @@ void NotifyCellsChanged(HWND window, const TAccessibleGrid& grid, const std::vec
   if (window == nullptr || grid.Columns <= 0) return;
   for (const TPoint& cell : cells)
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, (cell.Y - 1) * grid.Columns + cell.X);
+  // Last, so that the cell the reader lands on is heard by its new name.
+  NotifyFocusCell(window, grid);
+}
+
+void NotifyFocusCell(HWND window, const TAccessibleGrid& grid) {
+  if (window == nullptr || GetFocus() != window) return;
+  if (const long child = FocusChild(grid)) NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, child);
 }
 
 }  // namespace vcl

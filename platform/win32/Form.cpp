@@ -260,6 +260,10 @@ class TWin32Window final : public TWindowPort {
           return 0;
         }
         break;
+      case WM_SETFOCUS:
+        // The system tells readers that the window has the focus; this moves them on to the cell.
+        NotifyFocusCell(window, form.AccessibleGrid());
+        break;
       case WM_GETOBJECT:
         if (const std::optional<LRESULT> answer = accessible_.Answer(window, form, wParam, lParam))
           return *answer;

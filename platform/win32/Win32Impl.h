@@ -131,8 +131,12 @@ class TAccessibleClient {
 };
 // IAccessible's interface id, which Debian's mingw-w64 import library has wrong.
 extern const IID kIidAccessible;
-// Tells readers that these cells of the grid have new names: each one's child id, row by row from 1.
+// Tells readers that these cells of the grid have new names (each one's child id, row by row from 1),
+// then where their focus stands, as NotifyFocusCell does.
 void NotifyCellsChanged(HWND window, const TAccessibleGrid& grid, const std::vector<TPoint>& cells);
+// While the window has the keyboard focus, tells readers that it is on the grid's focus cell; nothing
+// when the window has not, or the grid names no cell.
+void NotifyFocusCell(HWND window, const TAccessibleGrid& grid);
 
 // The form class's window class, registered on first use.
 const wchar_t* FormClassName();

@@ -3,11 +3,14 @@
 
   a11y_tree.py board PID    prints the frame of process PID, its table and each cell:
                                 frame NAME / table ROWSxCOLUMNS / cell ROW,COL NAME (from 1)
-                            and exits 1 with what it found instead when there is no such frame yet.
-  a11y_tree.py windows PID  prints each window of PID but its frame, ROLE NAME, and its labels.
+                            a cell in the focused state marked " focused", and exits 1 with what
+                            it found instead when there is no such frame yet.
+  a11y_tree.py windows PID  prints each window of PID that is showing but its frame, ROLE NAME, its
+                            description when it has one, and its labels and buttons.
   a11y_tree.py listen FILE  writes "ready" to FILE once registered, then a line for each name change
                             and each focus that a reader is told of, until killed:
                                 changed ROLE INDEX NAME / focused ROLE NAME | KEYBINDING
+                            a table cell's focus as: focused table cell ROW,COL NAME
 """
 import sys
 
@@ -41,28 +44,34 @@ def board(pid):
         row, col = grid.getRowAtIndex(index), grid.getColumnAtIndex(index)
         # The reader's way from a position to the cell must lead back to this one.
         same = grid.getAccessibleAt(row, col) == cell
-        print(f"{role} {row + 1},{col + 1} {cell.name}{'' if same else ' (another cell at its position)'}")
+        focused = cell.getState().contains(pyatspi.STATE_FOCUSED)
+        print(f"{role} {row + 1},{col + 1} {cell.name}{' focused' if focused else ''}"
+              f"{'' if same else ' (another cell at its position)'}")
 
 
 def windows(pid):
-    """Each window of the program other than its frame, with the texts inside it."""
+    """Each window of the program on the screen other than its frame, with the texts inside it."""
     for window in app_of(pid):
-        if window is None or window.getRole() == pyatspi.ROLE_FRAME:
+        # A dialog closed stays in the tree until it goes, hidden.
+        if window is None or window.getRole() == pyatspi.ROLE_FRAME or \
+                not window.getState().contains(pyatspi.STATE_SHOWING):
             continue
         print(f"{window.getRoleName()} {window.name}")
+        if window.description:
+            print(f"  description {window.description}")
         texts = []
 
         def walk(node):
             for child in node:
                 if child is None:
                     continue
-                if child.getRole() == pyatspi.ROLE_LABEL and child.name:
-                    texts.append(child.name)
+                if child.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_PUSH_BUTTON) and child.name:
+                    texts.append(f"{child.getRoleName()} {child.name}")
                 walk(child)
 
         walk(window)
         for text in texts:
-            print(f"  label {text}")
+            print(f"  {text}")
 
 
 def key_binding(node):
@@ -82,7 +91,12 @@ def listen(path):
     def focused(event):
         if event.detail1:
             source = event.source
-            out.write(f"focused {source.getRoleName()} {source.name} | {key_binding(source)}\n")
+            if source.getRole() == pyatspi.ROLE_TABLE_CELL:
+                grid, index = source.parent.queryTable(), source.getIndexInParent()
+                row, col = grid.getRowAtIndex(index), grid.getColumnAtIndex(index)
+                out.write(f"focused {source.getRoleName()} {row + 1},{col + 1} {source.name}\n")
+            else:
+                out.write(f"focused {source.getRoleName()} {source.name} | {key_binding(source)}\n")
 
     pyatspi.Registry.registerEventListener(changed, "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")

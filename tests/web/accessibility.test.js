@@ -66,23 +66,6 @@ test("dark pages and a phone's width: the page, the menu and its submenu and bot
   }
 });
 
-// The pixels of the page's screenshot of a rectangle, decoded in the page: at(x, y) -> [r, g, b].
-async function screenPixels(page, clip) {
-  const png = (await page.screenshot({clip})).toString("base64");
-  const data = await page.evaluate(async (b64) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + b64;
-    await image.decode();
-    const c = document.createElement("canvas");
-    c.width = image.width;
-    c.height = image.height;
-    const ctx = c.getContext("2d");
-    ctx.drawImage(image, 0, 0);
-    return [...ctx.getImageData(0, 0, c.width, c.height).data];
-  }, png);
-  return {at: (x, y) => data.slice((y * clip.width + x) * 4, (y * clip.width + x) * 4 + 3)};
-}
-
 test("the board's focus ring shows when the focus comes from the keyboard, beside the board and never on it", async () => {
   const RING = [11, 87, 208], PAGE = [255, 255, 255];
   const context = await fresh({deviceScaleFactor: 1});
@@ -94,7 +77,7 @@ test("the board's focus ring shows when the focus comes from the keyboard, besid
   const beside = (shot, d) => [[M + 100, M - d], [M + 199 + d, M + 100], [M + 100, M + 199 + d], [M - d, M + 100]]
     .map(([x, y]) => shot.at(x, y));
   const look = async (what) => {
-    const shot = await screenPixels(page, clip);
+    const shot = await L.screenPixels(page, clip);
     const board = await L.canvasPixels(page);
     const off = [];
     for (let y = 0; y < 200 && off.length < 5; ++y)
@@ -325,7 +308,7 @@ test("the board's hidden grid reads as the board, and the live region tells each
   }
   assert.deepEqual(await L.axeViolations(page), [], "the page with its grid, after moves");
   const box = await page.locator("#board canvas").boundingBox();
-  const shot = await screenPixels(page, {x: box.x, y: box.y, width: 200, height: 200});
+  const shot = await L.screenPixels(page, {x: box.x, y: box.y, width: 200, height: 200});
   const board = await L.canvasPixels(page);
   const off = [];
   for (let y = 0; y < 200 && off.length < 5; ++y)

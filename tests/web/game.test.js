@@ -140,7 +140,9 @@ test("the menu opens by right click at the pointer, by long press, and by Shift+
   await page.mouse.click(box.x + 60, box.y + 70, {button: "right"});
   let menu = await openMenuState(page);
   assert.deepEqual(menu, {left: Math.round(box.x + 60), top: Math.round(box.y + 70), items});
-  const icons = await page.$$eval("#menuLayer .z-icon", (imgs) => imgs.map((i) => i.complete && i.naturalWidth > 0));
+  // An icon decodes apart from the menu's opening: awaited until each is done, loaded or broken.
+  await page.waitForFunction(() => [...document.querySelectorAll("#menuLayer .z-icon")].every((i) => i.complete));
+  const icons = await page.$$eval("#menuLayer .z-icon", (imgs) => imgs.map((i) => i.naturalWidth > 0));
   assert.deepEqual(icons, [true, true, true], "the three icons are drawn");
   assert.equal(await page.locator(`#menuLayer [data-name="${L.ITEMS.SETTINGS}"] u`).textContent(), "Н", "the access key");
   await page.keyboard.press("Escape");
@@ -778,45 +780,6 @@ test("a player who prefers dark pages gets the page, the menu, the boxes and the
   await context.close();
 });
 
-// What lies outside the window or over another part, among the boxes of the given elements; slack
-// is how far one may lie over another (a submenu lies 2 px over its parent, as on the desktop).
-function misfits(page, selectors, slack = 0.5) {
-  return page.evaluate(([list, slack]) => {
-    const bad = [];
-    const boxes = [];
-    for (const s of list) {
-      for (const node of document.querySelectorAll(s)) {
-        const r = node.getBoundingClientRect();
-        const name = `${s}#${boxes.length}`;
-        if (r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5)
-          bad.push(`${name} outside the window: ${Math.round(r.left)},${Math.round(r.top)}-${Math.round(r.right)},${Math.round(r.bottom)}`);
-        for (const [other, o] of boxes) {
-          const x = Math.min(r.right, o.right) - Math.max(r.left, o.left);
-          const y = Math.min(r.bottom, o.bottom) - Math.max(r.top, o.top);
-          if (x > slack && y > slack) bad.push(`${name} over ${other} by ${Math.round(x)} x ${Math.round(y)}`);
-        }
-        boxes.push([name, r]);
-      }
-    }
-    // A list whose longest entry is wider than the list, a label wider than its place.
-    const ctx = document.createElement("canvas").getContext("2d");
-    for (const select of document.querySelectorAll(".z-box select")) {
-      ctx.font = getComputedStyle(select).font;
-      const widest = Math.max(...[...select.options].map((o) => ctx.measureText(o.text).width));
-      const padding = (n) => {
-        const cs = getComputedStyle(n);
-        return parseFloat(cs.paddingLeft) + parseFloat(cs.paddingRight);
-      };
-      const room = select.clientWidth - padding(select) - padding(select.options[0]);
-      if (select.size > 1 && widest > room) bad.push(`${select.name}: an entry ${Math.round(widest)} px in ${room} px`);
-    }
-    for (const label of document.querySelectorAll(".z-box label")) {
-      if (label.scrollWidth > label.clientWidth + 1 || label.getClientRects().length > 1) bad.push(`label ${label.textContent.trim()} cut or wrapped`);
-    }
-    return bad;
-  }, [selectors, slack]);
-}
-
 test("every menu, submenu and dialog fits inside the window from a phone up, with nothing over anything else", async () => {
   for (const [width, height] of [[320, 480], [360, 640], [1280, 800]]) {
     const context = await fresh({viewport: {width, height}});
@@ -826,14 +789,14 @@ test("every menu, submenu and dialog fits inside the window from a phone up, wit
       await L.clickCell(page, col, 1, "right");
       await page.locator(`#menuLayer [data-name="${L.ITEMS.SETTINGS}"]`).click();
       await page.locator(`#menuLayer [data-name="${L.ITEMS.FONT}"]`).waitFor();
-      assert.deepEqual(await misfits(page, ["#menuLayer .z-menu"], 3), [], `the menus opened over column ${col} ${at}`);
+      assert.deepEqual(await L.misfits(page, ["#menuLayer .z-menu"], 3), [], `the menus opened over column ${col} ${at}`);
       await page.keyboard.press("Escape");
       await page.keyboard.press("Escape");
     }
     for (const [item, dialog, parts] of [[L.ITEMS.FONT, "#fontDialog", [".z-font > *", ".z-buttons"]],
       [L.ITEMS.BK_COLOR, "#colorDialog", [".z-grid > *", ".z-buttons"]]]) {
       await L.runMenu(page, L.ITEMS.SETTINGS, item);
-      const found = await misfits(page, [dialog, ...parts.map((p) => `${dialog} ${p}`)]);
+      const found = await L.misfits(page, [dialog, ...parts.map((p) => `${dialog} ${p}`)]);
       // The dialog holds its parts: they are measured against each other, not against it.
       const own = found.filter((f) => !new RegExp(`^${dialog}#0 over|over ${dialog}#0 by`).test(f));
       assert.deepEqual(own, [], `${dialog} ${at}`);
@@ -849,6 +812,6 @@ test("an open menu stays inside a window that shrinks", async () => {
   await L.clickCell(page, 4, 2, "right");
   await page.setViewportSize({width: 300, height: 260});
   await page.waitForFunction(() => document.querySelector("#menuLayer .z-menu").getBoundingClientRect().right <= innerWidth);
-  assert.deepEqual(await misfits(page, ["#menuLayer .z-menu"]), []);
+  assert.deepEqual(await L.misfits(page, ["#menuLayer .z-menu"]), []);
   await context.close();
 });

@@ -260,14 +260,78 @@ async function focusedNode(page) {
   return (await accessibilityTree(page)).find((n) => n.focused && n.role !== "RootWebArea") || null;
 }
 
-// axe-core's rules run in the page, all of them: each violation as "rule: the elements". The page's
-// own policy forbids the script that the driver adds, so the context must be made with bypassCSP.
-async function axeViolations(page) {
+// axe-core's rules run in the page, all of them, and those that rules turns on or off ({"id":
+// {enabled: true}}): each violation as "rule: the elements". The page's own policy forbids the
+// script that the driver adds, so the context must be made with bypassCSP.
+async function axeViolations(page, rules = {}) {
   if (!(await page.evaluate(() => typeof window.axe === "object"))) await page.addScriptTag({path: require.resolve("axe-core")});
-  return page.evaluate(async () => (await window.axe.run(document)).violations.map((v) =>
-    `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+  return page.evaluate(async (rules) => (await window.axe.run(document, {rules})).violations.map((v) =>
+    `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`), rules);
+}
+
+// The pixels of the page's screenshot of a rectangle, decoded in the page: at(x, y) -> [r, g, b], at
+// a device scale factor of 1. The context must be made with bypassCSP: the page's policy refuses
+// the data: image.
+async function screenPixels(page, clip) {
+  const png = (await page.screenshot({clip})).toString("base64");
+  const data = await page.evaluate(async (b64) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + b64;
+    await image.decode();
+    const c = document.createElement("canvas");
+    c.width = image.width;
+    c.height = image.height;
+    const ctx = c.getContext("2d");
+    ctx.drawImage(image, 0, 0);
+    return [...ctx.getImageData(0, 0, c.width, c.height).data];
+  }, png);
+  return {at: (x, y) => data.slice((y * clip.width + x) * 4, (y * clip.width + x) * 4 + 3)};
+}
+
+// What lies outside the window or over another part, among the boxes of the given elements; slack
+// is how far one may lie over another (a submenu lies 2 px over its parent, as on the desktop);
+// inWindow false for parts that a box scrolls, which may lie outside the window until scrolled to.
+// Then the boxes' lists, labels and buttons that are too narrow for their texts.
+function misfits(page, selectors, slack = 0.5, inWindow = true) {
+  return page.evaluate(([list, slack, inWindow]) => {
+    const bad = [];
+    const boxes = [];
+    for (const s of list) {
+      for (const node of document.querySelectorAll(s)) {
+        const r = node.getBoundingClientRect();
+        const name = `${s}#${boxes.length}`;
+        if (inWindow && (r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5))
+          bad.push(`${name} outside the window: ${Math.round(r.left)},${Math.round(r.top)}-${Math.round(r.right)},${Math.round(r.bottom)}`);
+        for (const [other, o] of boxes) {
+          const x = Math.min(r.right, o.right) - Math.max(r.left, o.left);
+          const y = Math.min(r.bottom, o.bottom) - Math.max(r.top, o.top);
+          if (x > slack && y > slack) bad.push(`${name} over ${other} by ${Math.round(x)} x ${Math.round(y)}`);
+        }
+        boxes.push([name, r]);
+      }
+    }
+    // A list whose longest entry is wider than the list, a label wider than its place.
+    const ctx = document.createElement("canvas").getContext("2d");
+    for (const select of document.querySelectorAll(".z-box select")) {
+      ctx.font = getComputedStyle(select).font;
+      const widest = Math.max(...[...select.options].map((o) => ctx.measureText(o.text).width));
+      const padding = (n) => {
+        const cs = getComputedStyle(n);
+        return parseFloat(cs.paddingLeft) + parseFloat(cs.paddingRight);
+      };
+      const room = select.clientWidth - padding(select) - padding(select.options[0]);
+      if (select.size > 1 && widest > room) bad.push(`${select.name}: an entry ${Math.round(widest)} px in ${room} px`);
+    }
+    for (const label of document.querySelectorAll(".z-box label")) {
+      if (label.scrollWidth > label.clientWidth + 1 || label.getClientRects().length > 1) bad.push(`label ${label.textContent.trim()} cut or wrapped`);
+    }
+    for (const button of document.querySelectorAll(".z-box button:not(.z-color)")) {
+      if (button.scrollWidth > button.clientWidth + 1) bad.push(`button ${button.textContent.trim()} cut`);
+    }
+    return bad;
+  }, [selectors, slack, inWindow]);
 }
 
 module.exports = {ITEMS, SITE, startServer, launch, RECORDER, openGame, waitForBoard, canvasPixels, boardMismatches,
   clickCell, runMenu, storedIni, same, sameImage, playBack, solveDealt, accessibilityTree, accessibilityNodes,
-  accessibilityGrid, focusedNode, axeViolations};
+  accessibilityGrid, focusedNode, axeViolations, screenPixels, misfits};

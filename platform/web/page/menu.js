@@ -69,7 +69,8 @@
         const icon = el("img", "z-icon");
         icon.alt = "";
         icon.width = icon.height = menu.iconSize;
-        icon.style.width = icon.style.height = menu.iconSize + "px";
+        // The image list's size at the default text size of 16px: the icon grows with its row.
+        icon.style.width = icon.style.height = menu.iconSize / 16 + "rem";
         if (item.i >= 0 && iconUrls[item.i]) icon.src = iconUrls[item.i];
         else icon.style.visibility = "hidden";
         row.appendChild(icon);
@@ -97,7 +98,7 @@
       });
       layer.appendChild(node);
       panels.push(panel);
-      place(level, px, py);
+      place(level, px, py, opener);
       return panel;
     };
     const moveTo = (node, left, top) => {
@@ -107,12 +108,15 @@
     // Inside the page: a menu that would leave it on the right or below goes the other way. A
     // submenu with room on neither side of its parent goes to the right edge and pushes its parent
     // left beside it, so that the two never cover each other where the page is wide enough for both.
-    const place = (level, px, py) => {
+    // Where it is not (large text in a narrow window), the submenu goes below the item that opened
+    // it, which stays in sight.
+    const place = (level, px, py, opener) => {
       const node = panels[level].node;
       const w = node.offsetWidth;
       if (level === 0) return moveTo(node, px + w > innerWidth ? innerWidth - w : px, py);
       const parent = panels[level - 1].node;
       const pl = parent.offsetLeft, pw = parent.offsetWidth;
+      if (pw + w - 2 > innerWidth) return moveTo(node, innerWidth - w, Math.round(opener.getBoundingClientRect().bottom));
       let left = px;
       if (left + w > innerWidth) left = pl - w + 2;
       if (left < 0) {

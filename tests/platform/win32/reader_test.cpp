@@ -1,10 +1,10 @@
 // The game as a screen reader in another process reads it through oleacc: zormi.exe started from a
 // folder of its own, its board walked with AccessibleChildren before and after a click and a key
-// move, and the name changes that each move told caught by a WinEvent hook, as readers catch them.
+// move, with the cell that holds the focus, and the events that each move and each return of the
+// focus told caught by a WinEvent hook, as readers catch them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,9 +29,9 @@ VARIANT Child(long id) {
   return child;
 }
 
-// A cell as a reader speaks it: role, name and description.
+// A cell as a reader speaks it: role, name and description, and its focus (every cell can take it).
 std::string Cell(IAccessible* board, long id) {
-  VARIANT role{};
+  VARIANT role{}, state{};
   BSTR name = nullptr, description = nullptr;
   std::string spoken =
       SUCCEEDED(board->get_accRole(Child(id), &role)) && role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_CELL
@@ -42,7 +42,35 @@ std::string Cell(IAccessible* board, long id) {
                                                                                : "(no description)");
   SysFreeString(name);
   SysFreeString(description);
+  if (board->get_accState(Child(id), &state) != S_OK || state.vt != VT_I4) return spoken + ", (no state)";
+  if ((state.lVal & STATE_SYSTEM_FOCUSABLE) == 0) spoken += ", not focusable";
+  if (state.lVal & STATE_SYSTEM_FOCUSED) spoken += ", focused";
   return spoken;
+}
+
+// The child that the board says has the keyboard focus: "none" when it says no child has it.
+std::string Focus(IAccessible* board) {
+  VARIANT focus{};
+  const HRESULT result = board->get_accFocus(&focus);
+  if (FAILED(result)) return "error";
+  if (focus.vt == VT_EMPTY) return "none";
+  if (focus.vt != VT_I4) {
+    VariantClear(&focus);
+    return "an object";
+  }
+  return std::to_string(focus.lVal);
+}
+
+// The board's focus once it is that, or as it is after 5 seconds: the window system moves the
+// keyboard focus between processes in messages of its own, not at once.
+std::string AwaitFocus(IAccessible* board, const std::string& expected) {
+  std::string focus = Focus(board);
+  for (int i = 0; i < 100 && focus != expected; ++i) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    Pump();
+    focus = Focus(board);
+  }
+  return focus;
 }
 
 // Every child of the board that AccessibleChildren gives, as spoken.
@@ -62,18 +90,25 @@ std::vector<std::string> Walk(IAccessible* board) {
   return spoken;
 }
 
-std::vector<std::string> Expected(const std::vector<std::string>& names) {
+// The board with these names row by row, the cell with the child id focused (none for 0) having the
+// focus.
+std::vector<std::string> Expected(const std::vector<std::string>& names, long focused) {
   std::vector<std::string> spoken;
   for (std::size_t i = 0; i < names.size(); ++i)
     spoken.push_back(std::to_string(i + 1) + ": cell " + names[i] + ", строка " + std::to_string(i / 4 + 1) +
-                     ", столбец " + std::to_string(i % 4 + 1));
+                     ", столбец " + std::to_string(i % 4 + 1) +
+                     (static_cast<long>(i) + 1 == focused ? ", focused" : ""));
   return spoken;
 }
 
-std::set<long> told;
+// The name changes and focus events of the game's client area, in the order they came: "name 15",
+// "focus 16" (0 for the client area itself).
+std::vector<std::string> told;
 HWND toldBy = nullptr;
-void CALLBACK NameChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
-  if (window == toldBy && object == OBJID_CLIENT) told.insert(child);
+void CALLBACK Told(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  if (window != toldBy || object != OBJID_CLIENT) return;
+  if (event == EVENT_OBJECT_NAMECHANGE) told.push_back("name " + std::to_string(child));
+  if (event == EVENT_OBJECT_FOCUS) told.push_back("focus " + std::to_string(child));
 }
 
 TEST(Reader, ReadsTheBoardOfTheRunningGameAndHearsAMove) {
@@ -117,33 +152,64 @@ TEST(Reader, ReadsTheBoardOfTheRunningGameAndHearsAMove) {
   std::vector<std::string> names;
   for (int tile = 1; tile <= 15; ++tile) names.push_back(std::to_string(tile));
   names.push_back("пусто");
-  EXPECT_EQ(Walk(board), Expected(names));
+  // The reader starts on the gap.
+  EXPECT_EQ(AwaitFocus(board, "16"), "16");
+  EXPECT_EQ(Walk(board), Expected(names, 16));
 
   // A click on 15, beside the gap, then Down, which slides 11 down into the gap the click left: each
-  // time the reader hears the two cells the move changed.
+  // time the reader hears the two cells the move changed and then stands on the tile that moved.
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   toldBy = window;
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
-                                             NameChanged, process, 0, WINEVENT_OUTOFCONTEXT);
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE, nullptr, Told,
+                                             process, 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
-  const auto hear = [] {
-    for (int i = 0; i < 100 && told.size() < 2; ++i) {
+  // The events told until that many have come, and then all that the game told before it answered
+  // one more question: the events of a handler are all there once the game's thread is past it.
+  const auto hear = [board](std::size_t events) {
+    for (int i = 0; i < 100 && told.size() < events; ++i) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
       Pump();
     }
+    Focus(board);
+    Pump();
     return std::exchange(told, {});
   };
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 185));
   PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(120, 185));
-  EXPECT_EQ(hear(), (std::set<long>{15, 16}));
+  EXPECT_EQ(hear(3), (std::vector<std::string>{"name 15", "name 16", "focus 16"}));
   std::swap(names[14], names[15]);
-  EXPECT_EQ(Walk(board), Expected(names));
+  EXPECT_EQ(Focus(board), "16");
+  EXPECT_EQ(Walk(board), Expected(names, 16));
   PostMessageW(window, WM_KEYDOWN, VK_DOWN, 1);
   PostMessageW(window, WM_KEYUP, VK_DOWN, 0xC0000001);
-  EXPECT_EQ(hear(), (std::set<long>{11, 15}));
+  EXPECT_EQ(hear(3), (std::vector<std::string>{"name 11", "name 15", "focus 15"}));
   std::swap(names[10], names[14]);
-  EXPECT_EQ(Walk(board), Expected(names));
+  EXPECT_EQ(Focus(board), "15");
+  EXPECT_EQ(Walk(board), Expected(names, 15));
+
+  // With a window of ours in front no cell has the focus, and a move (a posted key still reaches the
+  // game) tells only the names. Back in front, the reader lands on the cell of the tile that moved.
+  const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                                     nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  EXPECT_EQ(AwaitFocus(board, "none"), "none");
+  EXPECT_EQ(hear(0), (std::vector<std::string>{}));
+  EXPECT_EQ(Walk(board), Expected(names, 0));
+  PostMessageW(window, WM_KEYDOWN, VK_DOWN, 1);
+  PostMessageW(window, WM_KEYUP, VK_DOWN, 0xC0000001);
+  EXPECT_EQ(hear(2), (std::vector<std::string>{"name 7", "name 11"}));
+  std::swap(names[6], names[10]);
+  EXPECT_EQ(Walk(board), Expected(names, 0));
+  SetForegroundWindow(window);
+  std::vector<std::string> back = hear(1);
+  // Windows tells the window's own focus first; Wine 8 does not.
+  if (!back.empty() && back.front() == "focus 0") back.erase(back.begin());
+  EXPECT_EQ(back, (std::vector<std::string>{"focus 11"}));
+  EXPECT_EQ(Focus(board), "11");
+  EXPECT_EQ(Walk(board), Expected(names, 11));
+  DestroyWindow(other);
   UnhookWinEvent(hook);
   board->Release();
 

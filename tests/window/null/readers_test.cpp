@@ -2,6 +2,7 @@
 // change told.
 #include <gtest/gtest.h>
 
+#include "Boards.h"
 #include "WindowDriver.h"
 
 namespace window_testing {
@@ -52,6 +53,25 @@ TEST(Readers, StandOnTheTileThatMovedAndOnTheGapAfterADeal) {
   const auto [gapCol, gapRow] = Board.Gap();
   ASSERT_EQ(w.Window().ReaderFocus.size(), 4u);
   EXPECT_EQ(w.Window().ReaderFocus.back(), (vcl::TPoint{gapCol, gapRow}));
+}
+
+// Yes deals from the board that the last move solved, whose gap was at (4, 4): a new gap in the last
+// row or column, in line with that one, is the case that a move's rule would put the reader beside.
+TEST(Readers, StandOnTheNewGapWhenYesToTheQuestionDeals) {
+  TWindow w;
+  w.boxAnswer = kIdYes;
+  w.Start();
+  w.Key(TKey::F5);
+  bool inLine = false;
+  for (std::size_t round = 1; round <= 50 && !inLine; ++round) {
+    core::testing::ArrangeOneMoveFromSolved(Board);
+    w.Key(TKey::Left);
+    ASSERT_EQ(w.boxes.size(), round);
+    const auto [gapCol, gapRow] = Board.Gap();
+    EXPECT_EQ(w.Window().ReaderFocus.back(), (vcl::TPoint{gapCol, gapRow})) << "round " << round;
+    inLine = gapCol == 4 || gapRow == 4;
+  }
+  EXPECT_TRUE(inLine) << "no deal put its gap in line with the solved board's";
 }
 
 TEST(Readers, HearTheMoveThatEndsTheGameBeforeTheQuestion) {

@@ -13,12 +13,16 @@
 namespace window_testing {
 namespace {
 
-std::string CellAt(QAccessibleInterface* table, QPoint global) {
-  QAccessibleInterface* cell = table->childAt(global.x(), global.y());
+// "ROW,COL NAME" of a cell, "none" for no cell.
+std::string Describe(QAccessibleInterface* cell) {
   if (cell == nullptr || cell->tableCellInterface() == nullptr) return "none";
   return std::to_string(cell->tableCellInterface()->rowIndex() + 1) + "," +
          std::to_string(cell->tableCellInterface()->columnIndex() + 1) + " " +
          cell->text(QAccessible::Name).toStdString();
+}
+
+std::string CellAt(QAccessibleInterface* table, QPoint global) {
+  return Describe(table->childAt(global.x(), global.y()));
 }
 
 TEST(Readers, TheWindowIsAFrameHoldingTheBoardAsATableOfNamedCells) {
@@ -61,6 +65,53 @@ TEST(Readers, TheWindowIsAFrameHoldingTheBoardAsATableOfNamedCells) {
     }
   }
   EXPECT_EQ(frame->childAt(origin.x() + 120, origin.y() + 185), table);
+}
+
+// Each cell in the focused state, and the table's and the frame's focus child.
+struct TFocus {
+  std::vector<std::string> focused;
+  std::string tableChild, frameChild;
+};
+TFocus FocusOf(QAccessibleInterface* frame) {
+  TFocus focus;
+  QAccessibleInterface* table = frame->child(0);
+  for (int i = 0; i < table->childCount(); ++i) {
+    QAccessibleInterface* cell = table->child(i);
+    EXPECT_TRUE(cell->state().focusable);
+    if (cell->state().focused) focus.focused.push_back(Describe(cell));
+  }
+  focus.tableChild = Describe(table->focusChild());
+  focus.frameChild = Describe(frame->focusChild());
+  return focus;
+}
+
+// The reader's focus stands on the grid's focus cell while the window has the keyboard: the gap at
+// the start, then the tile that moved; on none without the keyboard.
+TEST(Readers, TheFocusCellIsFocusedAndTheFocusChildWhileTheWindowHasTheKeyboard) {
+  TWindow w;
+  w.Start();
+  w.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()));
+  ASSERT_TRUE(w.Widget()->hasFocus());
+  QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(w.Widget());
+  ASSERT_NE(frame, nullptr);
+  const auto expect = [&](const std::string& cell) {
+    const TFocus focus = FocusOf(frame);
+    EXPECT_EQ(focus.focused, std::vector<std::string>{cell});
+    EXPECT_EQ(focus.tableChild, cell);
+    EXPECT_EQ(focus.frameChild, cell);
+  };
+  expect("4,4 пусто");
+  w.Key(TKey::Right);  // 15 right, into the gap
+  expect("4,4 15");
+  w.Key(TKey::Down);  // 11 down
+  expect("4,3 11");
+
+  w.Widget()->clearFocus();
+  const TFocus unfocused = FocusOf(frame);
+  EXPECT_TRUE(unfocused.focused.empty());
+  EXPECT_EQ(unfocused.tableChild, "none");
+  EXPECT_EQ(unfocused.frameChild, "none");
 }
 
 }  // namespace
