@@ -9,7 +9,7 @@ function(zormi_platform_layer)
   set(dir ${PROJECT_SOURCE_DIR}/platform/qt)
   find_package(Qt6 REQUIRED COMPONENTS Widgets)
   set(sources Application.cpp BoxIcons.cpp BoxIcons.h CharacterLocale.cpp CharacterLocale.h ColorDialog.cpp
-    DialogPlacement.cpp DialogPlacement.h ExePath.cpp FontDialog.cpp Form.cpp FormAccessible.cpp ImageList.cpp ImageSurface.cpp
+    DialogPlacement.cpp DialogPlacement.h DialogStyle.cpp DialogStyle.h ExePath.cpp FontDialog.cpp Form.cpp FormAccessible.cpp ImageList.cpp ImageSurface.cpp
     Menus.cpp MessageBox.cpp ModalDialog.cpp ModalDialog.h QtGraphics.cpp QtGraphics.h QtImpl.h SvgImages.cpp
     SvgImages.h Translations.cpp Translations.h)
   list(TRANSFORM sources PREPEND ${dir}/)

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "DialogModel.h"
+#include "DialogStyle.h"
 #include "ModalDialog.h"
 #include "QtGraphics.h"
 #include "QtImpl.h"
@@ -411,6 +412,7 @@ void TQtColorDialog::Build() {
   all->addLayout(top);
   all->addWidget(buttons);
   dialog->findChild<QPushButton*>(model::KeyButton(model::TDialogKey::Enter))->setDefault(true);
+  FrameControls(dialog);
 }
 
 void TQtColorDialog::Load(TColor start, const TCustomColors& colors) {

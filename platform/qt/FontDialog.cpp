@@ -21,12 +21,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <utility>
 
 #include "DialogModel.h"
+#include "DialogStyle.h"
 #include "ModalDialog.h"
 #include "QtGraphics.h"
 #include "QtImpl.h"
@@ -54,18 +54,6 @@ QIcon Swatch(TColor color, const QComboBox* list) {
   p.setPen(QPen(list->palette().color(QPalette::Text), 1));
   p.drawRect(QRectF(QPointF(0, 0), list->iconSize()).adjusted(0.5, 0.5, -0.5, -0.5));
   return QIcon(pixmap);
-}
-
-// WCAG's contrast ratio of two colours: 1 for none, 21 for black on white.
-double Contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto linear = [](double v) {
-      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The least contrast at which the sample stays on the dialog's background (that of large text).
@@ -269,6 +257,7 @@ void TQtFontDialog::Build() {
   QObject::connect(color, &QComboBox::currentIndexChanged, dialog, [this] { UpdateSample(); });
   new TLookWatcher(dialog, [this] { FollowDesktop(); });
   FollowDesktop();
+  FrameControls(dialog);
 }
 
 void TQtFontDialog::FollowDesktop() {

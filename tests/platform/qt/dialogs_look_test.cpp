@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <cstdlib>
 #include <functional>
@@ -185,20 +187,54 @@ class THighContrast {
   QPalette saved_;
 };
 
-// How many of the image's pixels are this colour, give or take the edges' smoothing.
+// Whether the pixel is this colour, give or take the edges' smoothing.
+bool Near(QRgb p, QRgb color) {
+  return std::abs(qRed(p) - qRed(color)) + std::abs(qGreen(p) - qGreen(color)) +
+             std::abs(qBlue(p) - qBlue(color)) <=
+         48;
+}
+
+// How many of the image's pixels are this colour.
 int PixelsOf(const QImage& image, QRgb color) {
   int count = 0;
   for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (std::abs(qRed(p) - qRed(color)) + std::abs(qGreen(p) - qGreen(color)) +
-              std::abs(qBlue(p) - qBlue(color)) <=
-          48)
-        ++count;
-    }
+    for (int x = 0; x < image.width(); ++x)
+      if (Near(image.pixel(x, y), color)) ++count;
   return count;
 }
 int PixelsOf(QWidget* widget, QRgb color) { return widget ? PixelsOf(widget->grab().toImage(), color) : 0; }
+
+// The sides of the rect (in the widget's own pixels; all of it when empty) along which the widget
+// shows no edge in this colour, as letters of "ltrb": a side has its edge when, at its middle, the
+// first pixel within two of the side that is not the black window's is the colour.
+std::string UnframedSides(QWidget* widget, QRect rect, QRgb color, const std::string& sides = "ltrb") {
+  const QImage image = widget->grab().toImage();
+  const int ratio = qRound(image.devicePixelRatio());
+  if (rect.isEmpty()) rect = widget->rect();
+  const QRect r(rect.topLeft() * ratio, rect.size() * ratio);
+  std::string unframed;
+  for (const char side : sides) {
+    // Where the walk from the side inwards starts, and its step.
+    const QPoint start = side == 'l'   ? QPoint(r.left(), r.center().y())
+                         : side == 'r' ? QPoint(r.right(), r.center().y())
+                         : side == 't' ? QPoint(r.center().x(), r.top())
+                                       : QPoint(r.center().x(), r.bottom());
+    const QPoint step = side == 'l'   ? QPoint(1, 0)
+                        : side == 'r' ? QPoint(-1, 0)
+                        : side == 't' ? QPoint(0, 1)
+                                      : QPoint(0, -1);
+    bool framed = false;
+    for (int i = 0; i < 2 * ratio; ++i) {
+      const QRgb p = image.pixel(start + i * step);
+      if (!Near(p, 0xff000000)) {
+        framed = Near(p, color);
+        break;
+      }
+    }
+    if (!framed) unframed += side;
+  }
+  return unframed;
+}
 
 // The label that names the control.
 QLabel* LabelOf(QWidget* dialog, const char* control) {
@@ -218,6 +254,10 @@ TEST(DialogsLook, DrawInTheDesktopsContrastColours) {
   int labelInk = 0, sampleInk = 0;
   QRgb sampleBackground = kBlack;
   QImage blackInList;
+  // The sides of each control without an edge in the theme's colours.
+  struct {
+    std::string indicator, size, family, color, groups;
+  } fontEdges;
   WhenModalOpen([&](QWidget* d) {
     labelInk = PixelsOf(LabelOf(d, "family"), kYellow);
     auto* sample = Child<QLabel>(d, "sample");
@@ -227,9 +267,26 @@ TEST(DialogsLook, DrawInTheDesktopsContrastColours) {
     auto* color = Child<QComboBox>(d, "color");
     blackInList =
         color->itemIcon(color->findData(vcl::RGBColor(0, 0, 0))).pixmap(color->iconSize()).toImage();
+    auto* underline = Child<QCheckBox>(d, "underline");
+    QStyleOptionButton option;
+    option.initFrom(underline);
+    fontEdges.indicator = UnframedSides(
+        underline, underline->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, underline),
+        kWhite);
+    fontEdges.size = UnframedSides(Child<QWidget>(d, "size"), {}, kWhite);
+    fontEdges.family = UnframedSides(Child<QWidget>(d, "family"), {}, kWhite);
+    fontEdges.color = UnframedSides(color, {}, kWhite);
+    // A group box's title stands above its frame.
+    for (QGroupBox* group : d->findChildren<QGroupBox*>())
+      fontEdges.groups += UnframedSides(group, {}, kYellow, "lrb");
     Click(d, "cancel");
   });
   fonts.Execute(nullptr);
+  EXPECT_EQ(fontEdges.indicator, "") << "the unchecked box has no edge";
+  EXPECT_EQ(fontEdges.size, "") << "the size field has no edge";
+  EXPECT_EQ(fontEdges.family, "") << "the list has no edge";
+  EXPECT_EQ(fontEdges.color, "") << "the colour list has no edge";
+  EXPECT_EQ(fontEdges.groups, "") << "a group box has no frame";
   EXPECT_GT(labelInk, 0) << "a label's text is not in the theme's colour";
   EXPECT_GT(sampleInk, 0) << "no sample drawn in its own colour";
   EXPECT_GT(qGray(sampleBackground), 128) << "the black sample stands on black";
@@ -242,9 +299,14 @@ TEST(DialogsLook, DrawInTheDesktopsContrastColours) {
   struct {
     int redLabel, greenField, black, current, selected, unselected, focused, unfocused;
   } ink{};
+  std::string focusedFieldEdge, numberEdge, htmlEdge;
   WhenModalOpen([&](QWidget* d) {
     d->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    // The field that has the focus keeps the style's frame in the highlight's colour.
+    focusedFieldEdge = UnframedSides(Child<QWidget>(d, "red"), {}, kWhite);
+    numberEdge = UnframedSides(Child<QWidget>(d, "green"), {}, kWhite);
+    htmlEdge = UnframedSides(Child<QWidget>(d, "html"), {}, kWhite);
     Child<QWidget>(d, "custom2")->setFocus(Qt::TabFocusReason);
     ink.redLabel = PixelsOf(LabelOf(d, "red"), kYellow);
     ink.greenField = PixelsOf(Child<QWidget>(d, "green"), kWhite);
@@ -263,6 +325,9 @@ TEST(DialogsLook, DrawInTheDesktopsContrastColours) {
   EXPECT_GT(ink.current, 0) << "the black colour shown has no frame on the black window";
   EXPECT_GT(ink.selected, ink.unselected) << "the selected custom box has no mark";
   EXPECT_GT(ink.focused, ink.unfocused) << "the focused box has no focus line";
+  EXPECT_EQ(focusedFieldEdge, "ltrb") << "the focused field's frame is not the highlight's";
+  EXPECT_EQ(numberEdge, "") << "a number field has no edge";
+  EXPECT_EQ(htmlEdge, "") << "the HTML field has no edge";
 
   int boxInk = 0;
   WhenModalOpen([&](QWidget* box) {
@@ -273,6 +338,36 @@ TEST(DialogsLook, DrawInTheDesktopsContrastColours) {
   win::MessageBoxA(nullptr, "Хотите сыграть ещё раз?", "Игра окончена...",
                    win::MB_YESNO | win::MB_ICONINFORMATION);
   EXPECT_GT(boxInk, 0) << "the question is not in the theme's colour";
+}
+
+// Under the ordinary light palette the dialogs look as the plain style draws them: every pixel the
+// same when the application's style draws each widget instead.
+TEST(DialogsLook, KeepThePlainStylesLookUnderALightPalette) {
+  ASSERT_GT(qGray(QApplication::palette().color(QPalette::Window).rgb()), 200) << "not a light palette";
+  const auto plainAndOurs = [](QWidget* d) {
+    const QImage ours = d->grab().toImage();
+    d->setStyle(QApplication::style());
+    for (QWidget* child : d->findChildren<QWidget*>()) child->setStyle(QApplication::style());
+    return std::pair{d->grab().toImage(), ours};
+  };
+  vcl::TFontDialog fonts;
+  std::pair<QImage, QImage> font;
+  WhenModalOpen([&](QWidget* d) {
+    font = plainAndOurs(d);
+    Click(d, "cancel");
+  });
+  fonts.Execute(nullptr);
+  EXPECT_FALSE(font.first.isNull());
+  EXPECT_TRUE(font.first == font.second) << "the font dialog";
+  vcl::TColorDialog colors;
+  std::pair<QImage, QImage> color;
+  WhenModalOpen([&](QWidget* d) {
+    color = plainAndOurs(d);
+    Click(d, "cancel");
+  });
+  colors.Execute(nullptr);
+  EXPECT_FALSE(color.first.isNull());
+  EXPECT_TRUE(color.first == color.second) << "the colour dialog";
 }
 
 }  // namespace
