@@ -110,7 +110,12 @@ class TFormWidget : public QWidget {
 
   void focusInEvent(QFocusEvent* event) noexcept override {
     QWidget::focusInEvent(event);
-    // Qt tells of the frame's focus once this event has been handled.
+    ReaderLandsHere();
+  }
+
+  // The reader is to land on the focus cell: Qt tells of the frame's focus once the event in hand
+  // has been handled, and the cell's comes after it.
+  void ReaderLandsHere() noexcept {
     if (TellAccessibleFocusIn(this)) PostLater(TLater::ReaderFocus);
   }
 
@@ -153,12 +158,25 @@ class TFormWidget : public QWidget {
     if (auto* event = new (std::nothrow) QEvent(Later(which))) QCoreApplication::postEvent(this, event);
   }
 
+  // Qt's bridge turns on only once it has reached the accessibility bus, which may be after the
+  // window took the keyboard, and a reader started while the game runs turns it on then: either
+  // way the reader is then landed on the focus cell, as a focus-in would.
+  class TReaderArrival final : public QAccessible::ActivationObserver {
+   public:
+    void accessibilityActiveChanged(bool active) override {
+      if (auto* widget = dynamic_cast<TFormWidget*>(QApplication::focusWidget()); widget && active)
+        widget->ReaderLandsHere();
+    }
+  };
+
   static void InstallAccessibleFactory() {
+    static TReaderArrival arrival;
     static const bool installed = [] {
       QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
         auto* widget = dynamic_cast<TFormWidget*>(object);
         return widget ? MakeFormAccessible(widget, widget->Form()) : nullptr;
       });
+      QAccessible::installActivationObserver(&arrival);
       return true;
     }();
     static_cast<void>(installed);
