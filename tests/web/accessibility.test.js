@@ -2,28 +2,15 @@
 // (through the DevTools protocol) for the board, the menu, the dialogs and the boxes, each text's
 // language, the board's focus ring, and axe-core's rules run in the page.
 "use strict";
-const {test, before, after} = require("node:test");
+const {test} = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const L = require("./lib");
 
-let server, browser;
-before(async () => {
-  server = await L.startServer();
-  browser = await L.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
 // bypassCSP: the page's policy would refuse the script tag that brings axe-core in.
-async function fresh(options = {}) {
-  const context = await browser.newContext({locale: "ru-RU", bypassCSP: true, ...options});
-  await context.addInitScript(L.RECORDER);
-  return context;
-}
+const S = L.suite({bypassCSP: true});
+const {fresh} = S;
 
 const byRole = (tree, role) => tree.filter((n) => n.role === role);
 const langOf = (page, selector) => page.locator(selector).first().evaluate((n) => n.closest("[lang]").lang);
@@ -31,7 +18,7 @@ const langOf = (page, selector) => page.locator(selector).first().evaluate((n) =
 test("the board is named and has the focus; the page breaks no rule of axe's, while the game runs and once it is closed", async () => {
   for (const [locale, lang, closed] of [["ru-RU", "ru", "Игра закрыта."], ["en-US", "en", "The game is closed."]]) {
     const context = await fresh({locale});
-    const page = await L.openGame(context, server.origin);
+    const page = await L.openGame(context, S.server.origin);
     const tree = await L.accessibilityTree(page);
     assert.deepEqual(byRole(tree, "Canvas"), [{role: "Canvas", name: "Поле игры", focused: true}], locale);
     assert.deepEqual(byRole(tree, "heading").map((n) => n.name), ["Зорми"]);
@@ -49,7 +36,7 @@ test("the board is named and has the focus; the page breaks no rule of axe's, wh
 test("dark pages and a phone's width: the page, the menu and its submenu and both dialogs break no rule of axe's either", async () => {
   for (const options of [{colorScheme: "dark"}, {viewport: {width: 320, height: 480}}]) {
     const context = await fresh({locale: "en-US", ...options});
-    const page = await L.openGame(context, server.origin);
+    const page = await L.openGame(context, S.server.origin);
     const what = JSON.stringify(options);
     assert.deepEqual(await L.axeViolations(page), [], `${what}: the page`);
     await L.clickCell(page, 4, 1, "right");
@@ -69,7 +56,7 @@ test("dark pages and a phone's width: the page, the menu and its submenu and bot
 test("the board's focus ring shows when the focus comes from the keyboard, beside the board and never on it", async () => {
   const RING = [11, 87, 208], PAGE = [255, 255, 255];
   const context = await fresh({deviceScaleFactor: 1});
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   const box = await page.locator("#board canvas").boundingBox();
   const M = 6;  // the margin shot around the board
   const clip = {x: box.x - M, y: box.y - M, width: 200 + 2 * M, height: 200 + 2 * M};
@@ -104,7 +91,7 @@ test("the board's focus ring shows when the focus comes from the keyboard, besid
 
 test("the menu: menu and menu items named without their glyphs, the focus on the item the arrows choose, and back on the board after Esc", async () => {
   const context = await fresh();
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   const menus = async () => byRole(await L.accessibilityTree(page), "menu").map((m) => m.name);
   const items = async () => (await L.accessibilityTree(page)).filter((n) => n.role === "menuitem" || n.role === "separator")
     .map(({focused, ...n}) => n);
@@ -180,7 +167,7 @@ test("the font and colour dialogs: named by their titles, in the page's language
   ];
   for (const c of cases) {
     const context = await fresh({locale: c.locale});
-    const page = await L.openGame(context, server.origin);
+    const page = await L.openGame(context, S.server.origin);
     const dialogs = async () => byRole(await L.accessibilityTree(page), "dialog");
 
     await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.FONT);
@@ -236,7 +223,7 @@ test("the question and the error box are alert dialogs named by their titles and
         return setItem.call(this, key, value);
       };
     });
-    const page = await L.openGame(context, server.origin);
+    const page = await L.openGame(context, S.server.origin);
     const lang = locale.slice(0, 2);
     await L.solveDealt(page);
     const tree = await L.accessibilityTree(page);
@@ -287,7 +274,7 @@ const gridOf = (text) => text.split("/").map((row) => row.split(" ").map((n) => 
 
 test("the board's hidden grid reads as the board, and the live region tells each move, a deal once, and the move that ends the game", async () => {
   const context = await fresh({deviceScaleFactor: 1});
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   await page.locator('#board [role="grid"]').waitFor({state: "attached"});
   assert.deepEqual(await L.accessibilityGrid(page), {name: "Фишки", rows: gridOf("1 2 3 4/5 6 7 8/9 10 11 12/13 14 15 _")});
   assert.equal(await liveText(page), "", "nothing said before a move");
@@ -348,7 +335,7 @@ test("the board's hidden grid reads as the board, and the live region tells each
 
 test("changed cells that are no single move are told as a deal, whatever else they look like", async () => {
   const context = await fresh();
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   await page.locator('#board [role="grid"]').waitFor({state: "attached"});
   // Each from the solved board, told to the page as the program tells it: "col\trow\tname" lines.
   for (const [what, cells, said] of [

@@ -2,29 +2,16 @@
 // a real headless Chromium: a larger default text size and zoom, forced colours (a high-contrast
 // theme) and a preference for more contrast. The board keeps its look under all of them.
 "use strict";
-const {test, before, after} = require("node:test");
+const {test} = require("node:test");
 const assert = require("node:assert/strict");
 const L = require("./lib");
 
 const GREY = [192, 192, 192], WHITE = [255, 255, 255], NAVY = [0, 0, 128];
 const DEFAULT_LOOK = {face: GREY, light: WHITE, gapColor: GREY};
 
-let server, browser;
-before(async () => {
-  server = await L.startServer();
-  browser = await L.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
 // bypassCSP: the page's policy would refuse axe-core's script and the screenshots' data: images.
-async function fresh(options = {}) {
-  const context = await browser.newContext({locale: "ru-RU", bypassCSP: true, ...options});
-  await context.addInitScript(L.RECORDER);
-  return context;
-}
+const S = L.suite({bypassCSP: true});
+const {fresh} = S;
 
 // The game in a browser whose default text size is size px (Chromium's own is 16), set as its
 // settings would set it: through the DevTools protocol, before the page loads.
@@ -34,7 +21,7 @@ async function openAtTextSize(context, size) {
   page.on("pageerror", (e) => page.errors.push(e.message));
   const cdp = await context.newCDPSession(page);
   await cdp.send("Page.setFontSizes", {fontSizes: {standard: size, fixed: Math.round((size * 13) / 16)}});
-  await page.goto(server.origin + "/");
+  await page.goto(S.server.origin + "/");
   await L.waitForBoard(page);
   return page;
 }
@@ -258,7 +245,7 @@ async function highlightFirst(page) {
 test("under forced colours the menu and the dialogs take the theme's colours, the swatches and the sample keep theirs in a frame, every control shows its focus ring, and the board keeps its look", async () => {
   for (const scheme of ["light", "dark"]) {
     const context = await fresh({forcedColors: "active", colorScheme: scheme, viewport: {width: 800, height: 600}, deviceScaleFactor: 1});
-    const page = await L.openGame(context, server.origin);
+    const page = await L.openGame(context, S.server.origin);
     const sys = await systemColors(page);
     const what = `the ${scheme} theme`;
     assert.notDeepEqual(sys.Canvas, sys.CanvasText, what);
@@ -325,7 +312,7 @@ test("under forced colours the menu and the dialogs take the theme's colours, th
 test("a player who asks for more contrast gets borders, separators and the menu's highlight that stand out, and strong focus rings, in light and dark pages", async () => {
   for (const scheme of ["light", "dark"]) {
     const context = await fresh({contrast: "more", colorScheme: scheme, viewport: {width: 800, height: 600}, deviceScaleFactor: 1});
-    const page = await L.openGame(context, server.origin);
+    const page = await L.openGame(context, S.server.origin);
     const what = `${scheme} pages`;
     await assertBoardKept(page, what);
     // Each border against what lies beside it: at least 3, as WCAG asks of what tells a control.

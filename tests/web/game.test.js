@@ -1,7 +1,7 @@
 // The browser build in a real headless Chromium: the board's pixels, the mouse and the keys, the
 // menu, the dialogs and boxes, the look kept in the page's storage, offline start, and the origin.
 "use strict";
-const {test, before, after} = require("node:test");
+const {test} = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
@@ -10,26 +10,13 @@ const L = require("./lib");
 const GREY = [192, 192, 192], WHITE = [255, 255, 255];
 const DEFAULT_LOOK = {face: GREY, light: WHITE, gapColor: GREY};
 
-let server, browser;
-before(async () => {
-  server = await L.startServer();
-  browser = await L.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-async function fresh(options = {}) {
-  const context = await browser.newContext({locale: "ru-RU", ...options});
-  await context.addInitScript(L.RECORDER);
-  return context;
-}
+const S = L.suite();
+const {fresh} = S;
 
 test("the first frame follows the pixel rules at ratio 1 and is as sharp at ratio 2", async () => {
   for (const ratio of [1, 2]) {
     const context = await fresh({deviceScaleFactor: ratio});
-    const page = await L.openGame(context, server.origin);
+    const page = await L.openGame(context, S.server.origin);
     const px = await L.canvasPixels(page);
     assert.equal(px.width, 200 * ratio);
     assert.deepEqual(await page.evaluate(() => {
@@ -46,7 +33,7 @@ test("the first frame follows the pixel rules at ratio 1 and is as sharp at rati
 
 test("a click slides the tile into the gap; a release off the tile cancels the move", async () => {
   const context = await fresh();
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   await L.clickCell(page, 3, 4);
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gap: [3, 4]}), []);
   // Pressed on tile 15, now at (4, 4), released over (1, 1): nothing moves.
@@ -67,7 +54,7 @@ test("a click slides the tile into the gap; a release off the tile cancels the m
 
 test("F5 deals a new game and does not reload the page", async () => {
   const context = await fresh();
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   const solved = await L.canvasPixels(page);
   let navigations = 0;
   page.on("framenavigated", () => ++navigations);
@@ -89,7 +76,7 @@ test("F5 deals a new game and does not reload the page", async () => {
 test("the arrow keys slide tiles, the keypad's with Num Lock off and on, and the page does not scroll by them", async () => {
   // A window smaller than the board, which it scrolls to: the arrows would scroll it.
   const context = await fresh({viewport: {width: 180, height: 150}});
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   await page.evaluate(() => {
     window.__prevented = [];
     addEventListener("keydown", (e) => {
@@ -134,7 +121,7 @@ async function openMenuState(page) {
 test("the menu opens by right click at the pointer, by long press, and by Shift+F10 at the board's corner", async () => {
   const items = ["Новая играF5", "Настройка▸", "ВыходEsc"];
   const context = await fresh({hasTouch: true});
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   const box = await page.locator("#board canvas").boundingBox();
 
   await page.mouse.click(box.x + 60, box.y + 70, {button: "right"});
@@ -176,7 +163,7 @@ test("the menu opens by right click at the pointer, by long press, and by Shift+
 
 test("the menu's keyboard: arrows into the submenu past the separator, Enter; the access key", async () => {
   const context = await fresh();
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);  // a grey gap made red first
   await page.click('#colorDialog [name="basic8"]');
   await page.click('#colorDialog [name="ok"]');
@@ -206,7 +193,7 @@ test("the menu's keyboard: arrows into the submenu past the separator, Enter; th
 
 test("Новая игра deals; Выход closes the form, which saves the look, and the page offers to start again", async () => {
   const context = await fresh();
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   const solved = await L.canvasPixels(page);
   await L.runMenu(page, L.ITEMS.NEW_GAME);
   await page.waitForFunction(() => window.__texts.length >= 15 + 15 + 1000);
@@ -226,7 +213,7 @@ test("Новая игра deals; Выход closes the form, which saves the loo
 
 test("the font dialog: Cancel changes nothing; OK takes face, size, style, colour and script; a bad size keeps it open", async () => {
   const context = await fresh({locale: "en-US"});
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   const before = await L.canvasPixels(page);
   const drawnBefore = await page.evaluate(() => window.__texts.length);
 
@@ -282,7 +269,7 @@ test("the colour dialog shows the program's 48 basic colours", async () => {
   const expected = modelBasicColors();
   assert.equal(expected.length, 48);
   const context = await fresh();
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);
   const shown = await page.locator('#colorDialog [name^="basic"]').evaluateAll((buttons) => buttons.map((b) => {
     const [r, g, bl] = getComputedStyle(b).backgroundColor.match(/\d+/g).map(Number);
@@ -295,7 +282,7 @@ test("the colour dialog shows the program's 48 basic colours", async () => {
 // Each opens on its first control here, as the desktop's do.
 test("Enter answers OK and Esc Cancel in both dialogs from every control but a push button", async () => {
   const context = await fresh();
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   const dialogs = [
     [L.ITEMS.FONT, "#fontDialog", ["family", "style", "size", "sizes", "underline", "strikeout", "color", "script"]],
     [L.ITEMS.BK_COLOR, "#colorDialog", ["red", "green", "blue", "html", "basic5", "custom3"]],
@@ -324,7 +311,7 @@ test("Enter answers OK and Esc Cancel in both dialogs from every control but a p
 
 test("a number typed out of range in the colour dialog shows what is used, once left or on Enter", async () => {
   const context = await fresh();
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   const dialog = page.locator("#colorDialog");
   await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BLOCK_COLOR);
   await dialog.locator('[name="red"]').fill("300");
@@ -343,7 +330,7 @@ test("a number typed out of range in the colour dialog shows what is used, once 
 
 test("the colour dialog: Cancel keeps the colour; OK takes it; each command starts on its own colour; custom colours are shared", async () => {
   const context = await fresh();
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   const dialog = page.locator("#colorDialog");
 
   await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);
@@ -379,7 +366,7 @@ test("the colour dialog: Cancel keeps the colour; OK takes it; each command star
 
 test("on a small screen the dialogs scroll, so that their buttons can be reached", async () => {
   const context = await fresh({viewport: {width: 360, height: 300}, hasTouch: true});
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   for (const [item, dialog] of [[L.ITEMS.FONT, "#fontDialog"], [L.ITEMS.BK_COLOR, "#colorDialog"]]) {
     await L.runMenu(page, L.ITEMS.SETTINGS, item);
     await page.locator(`${dialog} [name="cancel"]`).click({timeout: 3000});
@@ -406,7 +393,7 @@ test("in a small or zoomed window every cell of the board can be scrolled to and
   // A 360 x 300 window at 200 % and at 400 %: 180 x 150 and 90 x 75 CSS pixels.
   for (const [width, height, scale] of [[180, 150, 2], [90, 75, 4]]) {
     const context = await fresh({viewport: {width, height}, deviceScaleFactor: scale});
-    const page = await L.openGame(context, server.origin);
+    const page = await L.openGame(context, S.server.origin);
     const where = `${width} x ${height}`;
     const unreachable = [];
     for (let col = 1; col <= 4; ++col)
@@ -430,7 +417,7 @@ test("in a small or zoomed window every cell of the board can be scrolled to and
 test("the solved game beeps and asks to play again: Yes deals, No leaves the board", async () => {
   for (const answer of ["yes", "no"]) {
     const context = await fresh();
-    const page = await L.openGame(context, server.origin);
+    const page = await L.openGame(context, S.server.origin);
     const drawnBefore = await page.evaluate(() => window.__texts.length);
     await page.keyboard.press("F5");
     await page.waitForFunction((n) => window.__texts.length >= n + 15 + 1000, drawnBefore);
@@ -476,7 +463,7 @@ test("the solved game beeps and asks to play again: Yes deals, No leaves the boa
 
 test("the look is kept across a reload and across closing the page", async () => {
   const context = await fresh();
-  let page = await L.openGame(context, server.origin);
+  let page = await L.openGame(context, S.server.origin);
   await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);
   await page.click('#colorDialog [name="basic8"]');
   await page.click('#colorDialog [name="ok"]');
@@ -498,7 +485,7 @@ test("the look is kept across a reload and across closing the page", async () =>
   await page.click('#colorDialog [name="ok"]');
   await page.close({runBeforeUnload: true});
   await new Promise((r) => setTimeout(r, 300));
-  page = await L.openGame(context, server.origin);
+  page = await L.openGame(context, S.server.origin);
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {face: [0, 0, 255], light: WHITE,
     gapColor: [255, 0, 0]}), [], "after the tab was closed");
   await context.close();
@@ -510,7 +497,7 @@ test("the program starts whichever comes first, the end of the page's parsing or
   const http = require("node:http");
   const delay = (ms) => new Promise((r) => setTimeout(r, ms));
   const slow = http.createServer(async (req, res) => {
-    const upstream = await fetch(server.origin + req.url);
+    const upstream = await fetch(S.server.origin + req.url);
     const body = Buffer.from(await upstream.arrayBuffer());
     res.writeHead(upstream.status, {"content-type": upstream.headers.get("content-type") || "text/plain"});
     if (req.url.endsWith("/zormi.wasm")) await delay(2500);
@@ -546,7 +533,7 @@ test("the module compiles ahead of its script even from a host that sends it und
   // A streaming compile needs application/wasm; many hosts send .wasm as octet-stream.
   const http = require("node:http");
   const plain = http.createServer(async (req, res) => {
-    const upstream = await fetch(server.origin + req.url);
+    const upstream = await fetch(S.server.origin + req.url);
     const type = req.url.endsWith(".wasm") ? "application/octet-stream" : upstream.headers.get("content-type");
     res.writeHead(upstream.status, {"content-type": type || "text/plain"});
     res.end(Buffer.from(await upstream.arrayBuffer()));
@@ -572,7 +559,7 @@ test("the service worker, whose install fetches the whole site, registers only o
       return register.apply(this, arguments);
     };
   });
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   await page.evaluate(() => navigator.serviceWorker.ready);
   assert.ok(await page.evaluate(() => window.__numbersAtRegister >= 15), "the 15 numbers were drawn first");
   await context.close();
@@ -582,7 +569,7 @@ test("on a slow machine, no reload and no «Начать снова» leaves the
   // The start must not hang on the order of the page's end of parsing and the program's readiness,
   // which a slow processor turns either way.
   const context = await fresh();
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   const cdp = await context.newCDPSession(page);
   await cdp.send("Emulation.setCPUThrottlingRate", {rate: 6});
   const started = () => L.waitForBoard(page, 15000).then(() => true, () => false);
@@ -613,7 +600,7 @@ test("a damaged stored value gives the default look, and the next save writes a 
       localStorage.setItem("Zormi.ini", value);
     }
   }, damaged);
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), []);
   await page.keyboard.press("Escape");
   const stored = await L.storedIni(page);
@@ -636,7 +623,7 @@ test("storage that refuses the write: the error box, the form stays open, nothin
       return setItem.call(this, key, value);
     };
   });
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   const seeded = "; mine\r\n[Form]\r\nBkColor=255\r\n";
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), {...DEFAULT_LOOK, gapColor: [255, 0, 0]}), []);
   await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BK_COLOR);
@@ -712,13 +699,13 @@ test("the page asks nothing of any origin but its own, and its policy forbids ev
   const context = await fresh();
   const requests = [];
   context.on("request", (r) => requests.push(r.url()));
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.FONT);
   await page.click('#fontDialog [name="cancel"]');
   await L.runMenu(page, L.ITEMS.SETTINGS, L.ITEMS.BLOCK_COLOR);
   await page.click('#colorDialog [name="cancel"]');
   await page.evaluate(() => navigator.serviceWorker.ready);
-  const foreign = requests.filter((u) => !u.startsWith(server.origin + "/") && !u.startsWith("blob:" + server.origin));
+  const foreign = requests.filter((u) => !u.startsWith(S.server.origin + "/") && !u.startsWith("blob:" + S.server.origin));
   assert.deepEqual(foreign, []);
   assert.ok(requests.some((u) => u.endsWith("/zormi.wasm")));
   const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', "content");
@@ -741,16 +728,16 @@ test("the page asks nothing of any origin but its own, and its policy forbids ev
 });
 
 test("served as ./run.sh --web serves it, the page cannot be framed by another site and no file is sniffed", async () => {
-  const response = await fetch(server.origin + "/");
+  const response = await fetch(S.server.origin + "/");
   assert.match(response.headers.get("content-security-policy") || "", /frame-ancestors 'none'/);
   assert.equal(response.headers.get("x-content-type-options"), "nosniff");
-  assert.equal((await fetch(server.origin + "/zormi.wasm")).headers.get("content-type"), "application/wasm");
+  assert.equal((await fetch(S.server.origin + "/zormi.wasm")).headers.get("content-type"), "application/wasm");
   // Another origin (the same server by another name) puts the page in a frame: the frame stays empty.
   const context = await fresh();
   const page = await context.newPage();
-  const framer = server.origin.replace("127.0.0.1", "localhost");
+  const framer = S.server.origin.replace("127.0.0.1", "localhost");
   await page.goto(framer + "/index.html");
-  await page.setContent(`<iframe src="${server.origin}/" width="300" height="300"></iframe>`);
+  await page.setContent(`<iframe src="${S.server.origin}/" width="300" height="300"></iframe>`);
   await page.waitForTimeout(0);
   const frame = page.frames().find((f) => f !== page.mainFrame());
   await frame.waitForLoadState().catch(() => {});
@@ -761,7 +748,7 @@ test("served as ./run.sh --web serves it, the page cannot be framed by another s
 
 test("a player who prefers dark pages gets the page, the menu, the boxes and the dialogs dark, the board unchanged", async () => {
   const context = await fresh({colorScheme: "dark"});
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   assert.deepEqual(L.boardMismatches(await L.canvasPixels(page), DEFAULT_LOOK), [], "the board");
   // The mean of the background's red, green and blue, from the computed style.
   const darkness = (selector) => page.evaluate((s) => {
@@ -783,7 +770,7 @@ test("a player who prefers dark pages gets the page, the menu, the boxes and the
 test("every menu, submenu and dialog fits inside the window from a phone up, with nothing over anything else", async () => {
   for (const [width, height] of [[320, 480], [360, 640], [1280, 800]]) {
     const context = await fresh({viewport: {width, height}});
-    const page = await L.openGame(context, server.origin);
+    const page = await L.openGame(context, S.server.origin);
     const at = `at ${width} x ${height}`;
     for (const col of [1, 4]) {
       await L.clickCell(page, col, 1, "right");
@@ -808,7 +795,7 @@ test("every menu, submenu and dialog fits inside the window from a phone up, wit
 
 test("an open menu stays inside a window that shrinks", async () => {
   const context = await fresh({viewport: {width: 400, height: 400}});
-  const page = await L.openGame(context, server.origin);
+  const page = await L.openGame(context, S.server.origin);
   await L.clickCell(page, 4, 2, "right");
   await page.setViewportSize({width: 300, height: 260});
   await page.waitForFunction(() => document.querySelector("#menuLayer .z-menu").getBoundingClientRect().right <= innerWidth);

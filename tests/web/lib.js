@@ -77,6 +77,27 @@ const RECORDER = () => {
   };
 };
 
+// A test file's server and browser, started before its first test and closed after its last;
+// fresh(options) a new context in Russian with the recorder installed, on the file's own defaults.
+function suite(defaults = {}) {
+  const {before, after} = require("node:test");
+  const s = {server: null, browser: null};
+  before(async () => {
+    s.server = await startServer();
+    s.browser = await launch();
+  });
+  after(async () => {
+    await s.browser?.close();
+    await s.server?.stop();
+  });
+  s.fresh = async (options = {}) => {
+    const context = await s.browser.newContext({locale: "ru-RU", ...defaults, ...options});
+    await context.addInitScript(RECORDER);
+    return context;
+  };
+  return s;
+}
+
 async function openGame(context, origin) {
   const page = await context.newPage();
   const errors = [];
@@ -332,6 +353,6 @@ function misfits(page, selectors, slack = 0.5, inWindow = true) {
   }, [selectors, slack, inWindow]);
 }
 
-module.exports = {ITEMS, SITE, startServer, launch, RECORDER, openGame, waitForBoard, canvasPixels, boardMismatches,
+module.exports = {ITEMS, SITE, startServer, launch, RECORDER, suite, openGame, waitForBoard, canvasPixels, boardMismatches,
   clickCell, runMenu, storedIni, same, sameImage, playBack, solveDealt, accessibilityTree, accessibilityNodes,
   accessibilityGrid, focusedNode, axeViolations, screenPixels, misfits};
