@@ -64,15 +64,15 @@ TMainFrm::TMainFrm() : core::TGameFlow(Board, *this, RandomCoin), NumberFont(Can
                      [this] { return readerFocus_; }});
 }
 
-void TMainFrm::TellReaders(bool dealt) {
-  // Yes to the question has dealt since the move that asked it.
-  dealt = std::exchange(dealtByAnswer_, false) || dealt;
+void TMainFrm::TellReaders() {
+  const bool dealt = std::exchange(dealt_, false);
   const vcl::TPoint oldGap = GapTold();
   const std::vector<vcl::TPoint> changed = NoteBoard();
   if (changed.empty()) return;
   // After a move the reader stands on the tile beside the new gap that moved from it, the one
   // clicked or keyed, so that tile is what is spoken; after a deal, on the gap, where play starts.
-  const vcl::TPoint gap = GapTold();
+  const auto [gapCol, gapRow] = Board.Gap();
+  const vcl::TPoint gap{gapCol, gapRow};
   const auto toward = [](int from, int to) { return from < to ? 1 : from > to ? -1 : 0; };
   readerFocus_ = gap;
   if (!dealt && (gap.X == oldGap.X || gap.Y == oldGap.Y))
@@ -154,14 +154,16 @@ void TMainFrm::FormShow(vcl::TObject*) {
   GameOver = true;
   Board.ResetBoard();
   NoteBoard();  // a reader reads the board that the window opens on; nothing to tell
-  readerFocus_ = GapTold();
+  const auto [gapCol, gapRow] = Board.Gap();
+  readerFocus_ = {gapCol, gapRow};
 }
 
 void TMainFrm::FormPaint(vcl::TObject*) { PaintBoard(); }
 
 void TMainFrm::NewGame(vcl::TObject*) {
   core::TGameFlow::NewGame();
-  TellReaders(true);
+  dealt_ = true;
+  TellReaders();
 }
 
 void TMainFrm::ExitMIClick(vcl::TObject*) { Close(); }
@@ -281,9 +283,10 @@ void TMainFrm::Beep() { win::MessageBeep(win::MB_OK); }
 bool TMainFrm::AskYesNo(const std::string& text, const std::string& caption) {
   // The move that ended the game is heard before the question.
   TellReaders();
-  dealtByAnswer_ = win::MessageBoxA(Handle(), text.c_str(), caption.c_str(),
-                                    win::MB_YESNO | win::MB_ICONINFORMATION) == win::IDYES;
-  return dealtByAnswer_;
+  // Yes deals: the next telling is of a deal.
+  dealt_ = win::MessageBoxA(Handle(), text.c_str(), caption.c_str(),
+                            win::MB_YESNO | win::MB_ICONINFORMATION) == win::IDYES;
+  return dealt_;
 }
 
 vcl::TColor LightenColor(vcl::TColor color) {

@@ -75,7 +75,7 @@ class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFl
 
   // Tells screen readers which cells hold another tile than when they were last told, and stands
   // their focus on the tile that moved, or on the gap after a deal.
-  void TellReaders(bool dealt = false);
+  void TellReaders();
 
  private:
   // FontDlg, ColorDlg, ImageList, PopupMenu and its items from the description; attaches the menu.
@@ -84,12 +84,12 @@ class TMainFrm : public vcl::TForm, public core::TGameHost, public core::TGameFl
   // Brings told_ up to the board; the cells that differed.
   std::vector<vcl::TPoint> NoteBoard();
 
-  // Where told_ has the gap.
+  // Where told_ has the gap: where it was when readers were last told.
   vcl::TPoint GapTold() const;
 
   std::array<std::uint8_t, 16> told_{};  // the board as screen readers last heard it, column by column
   vcl::TPoint readerFocus_{0, 0};        // the cell a reader stands on (TAccessibleGrid::FocusCell)
-  bool dealtByAnswer_ = false;           // Yes to the question, whose deal readers have yet to hear of
+  bool dealt_ = false;                   // a deal since readers were last told (a new game, or Yes)
 };
 
 // The colour of a tile's lit edges for its face colour.

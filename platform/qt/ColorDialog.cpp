@@ -247,10 +247,7 @@ class THtmlField : public QLineEdit {
     int digit = 0;
     for (const QChar c : QStringLiteral("0123456789ABCDEFabcdef"))
       digit = std::max(digit, metrics.horizontalAdvance(c));
-    // What QLineEdit adds to its text's room: margins, frame and the cursor.
-    const QSize any = QLineEdit::sizeHint();
-    const int room = any.width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-    return {metrics.horizontalAdvance(QLatin1Char('#')) + 6 * digit + room, any.height()};
+    return FieldSizeFor(*this, metrics.horizontalAdvance(QLatin1Char('#')) + 6 * digit);
   }
   QSize minimumSizeHint() const override { return QLineEdit::minimumSizeHint().expandedTo(sizeHint()); }
 };

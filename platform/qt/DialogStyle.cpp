@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -23,6 +24,13 @@ double Contrast(const QColor& a, const QColor& b) {
   };
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QSize FieldSizeFor(const QLineEdit& field, int textWidth) {
+  const QSize any = field.QLineEdit::sizeHint();  // QLineEdit's own, not an override's
+  // What QLineEdit adds to its text's room: margins, frame and the cursor.
+  const int room = any.width() - 17 * field.fontMetrics().horizontalAdvance(QLatin1Char('x'));
+  return {textWidth + room, any.height()};
 }
 
 namespace {

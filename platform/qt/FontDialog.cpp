@@ -79,11 +79,7 @@ class TChoiceList : public QListWidget {
 class TSizeField : public QLineEdit {
  public:
   QSize sizeHint() const override {
-    const QFontMetrics metrics = fontMetrics();
-    const QSize any = QLineEdit::sizeHint();
-    // What QLineEdit adds to its text's room: margins, frame and the cursor.
-    const int room = any.width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-    return {metrics.horizontalAdvance(QStringLiteral("0000")) + room, any.height()};
+    return FieldSizeFor(*this, fontMetrics().horizontalAdvance(QStringLiteral("0000")));
   }
 };
 

@@ -145,7 +145,6 @@ class TFormWidget : public QWidget {
     copying_ = false;
   }
 
-  // Qt asks the factory only when a reader wants an object; installing it costs nothing more.
   // The widget's own events for what must wait until the event in hand is done.
   enum class TLater { PaintEnded, ReaderFocus };
   static QEvent::Type Later(TLater which) {
@@ -169,6 +168,7 @@ class TFormWidget : public QWidget {
     }
   };
 
+  // Qt asks the factory only when a reader wants an object; installing it costs nothing more.
   static void InstallAccessibleFactory() {
     static TReaderArrival arrival;
     static const bool installed = [] {

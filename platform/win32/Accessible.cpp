@@ -50,13 +50,14 @@ const TOleacc& Oleacc() {
   return oleacc;
 }
 
-// The child id of the cell a reader's focus stands on, or 0 when the grid names none.
-long FocusChild(const TAccessibleGrid& grid) {
-  if (!grid.FocusCell) return 0;
-  const TPoint cell = grid.FocusCell();
+// A cell's child id, row by row from 1; 0 for a cell outside the grid.
+long ChildOf(const TAccessibleGrid& grid, TPoint cell) {
   if (cell.X < 1 || cell.X > grid.Columns || cell.Y < 1 || cell.Y > grid.Rows) return 0;
   return static_cast<long>(cell.Y - 1) * grid.Columns + cell.X;
 }
+
+// The child id of the cell a reader's focus stands on, or 0 when the grid names none.
+long FocusChild(const TAccessibleGrid& grid) { return grid.FocusCell ? ChildOf(grid, grid.FocusCell()) : 0; }
 
 }  // namespace
 
@@ -137,26 +138,15 @@ class TAccessibleClient::TObject final : public IAccessible {
     });
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (role == nullptr) return E_POINTER;
-    role->vt = VT_EMPTY;
-    const long id = Child(child);
-    if (id < 0) return form_ == nullptr ? RPC_E_DISCONNECTED : E_INVALIDARG;
-    role->vt = VT_I4;
-    role->lVal = id == CHILDID_SELF ? ROLE_SYSTEM_TABLE : ROLE_SYSTEM_CELL;
-    return S_OK;
+    return Number(child, role,
+                  [](long id) { return id == CHILDID_SELF ? ROLE_SYSTEM_TABLE : ROLE_SYSTEM_CELL; });
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    if (state == nullptr) return E_POINTER;
-    state->vt = VT_EMPTY;
-    const long id = Child(child);
-    if (id < 0) return form_ == nullptr ? RPC_E_DISCONNECTED : E_INVALIDARG;
-    state->vt = VT_I4;
-    if (id == CHILDID_SELF)
-      state->lVal = STATE_SYSTEM_FOCUSABLE | (GetFocus() == window_ ? STATE_SYSTEM_FOCUSED : 0);
-    else
-      state->lVal = STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE |
-                    (id == FocusChild(Grid()) && GetFocus() == window_ ? STATE_SYSTEM_FOCUSED : 0);
-    return S_OK;
+    return Number(child, state, [this](long id) -> long {
+      const long focused = GetFocus() == window_ ? STATE_SYSTEM_FOCUSED : 0;
+      if (id == CHILDID_SELF) return STATE_SYSTEM_FOCUSABLE | focused;
+      return STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE | (id == FocusChild(Grid()) ? focused : 0);
+    });
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return None(child, help); }
   HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, long* topic) override {
@@ -261,7 +251,7 @@ class TAccessibleClient::TObject final : public IAccessible {
     for (int row = 1; row <= grid.Rows; ++row)
       for (int col = 1; col <= grid.Columns; ++col) {
         const RECT cell = CellRect(client, col, row);
-        if (PtInRect(&cell, p)) at->lVal = (row - 1) * grid.Columns + col;
+        if (PtInRect(&cell, p)) at->lVal = ChildOf(grid, {col, row});
       }
     return S_OK;
   }
@@ -298,6 +288,17 @@ class TAccessibleClient::TObject final : public IAccessible {
     *text = Oleacc().SysAllocString(made.c_str());
     return *text ? S_OK : E_OUTOFMEMORY;
   }
+  // A number that answers for child (a role, a state), as made for its id.
+  template <class TMake>
+  HRESULT Number(const VARIANT& child, VARIANT* number, TMake make) const {
+    if (number == nullptr) return E_POINTER;
+    number->vt = VT_EMPTY;
+    const long id = Child(child);
+    if (id < 0) return form_ == nullptr ? RPC_E_DISCONNECTED : E_INVALIDARG;
+    number->vt = VT_I4;
+    number->lVal = make(id);
+    return S_OK;
+  }
   HRESULT None(const VARIANT& child, BSTR* text) const {
     return Text(child, text, [](long) { return std::wstring(); });
   }
@@ -329,7 +330,8 @@ std::optional<LRESULT> TAccessibleClient::Answer(HWND window, TForm& form, WPARA
 void NotifyCellsChanged(HWND window, const TAccessibleGrid& grid, const std::vector<TPoint>& cells) {
   if (window == nullptr || grid.Columns <= 0) return;
   for (const TPoint& cell : cells)
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, (cell.Y - 1) * grid.Columns + cell.X);
+    if (const long child = ChildOf(grid, cell))
+      NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, child);
   // Last, so that the cell the reader lands on is heard by its new name.
   NotifyFocusCell(window, grid);
 }
